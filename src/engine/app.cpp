@@ -1,0 +1,305 @@
+#include "engine/app.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+
+#include <SDL.h>
+
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/input/script.h"
+#include "engine/log.h"
+#include "engine/prefs/prefs.h"
+
+namespace sky {
+
+// ---- Command line ----
+
+std::string UsageText() {
+  return R"(usage: skylift [options]
+  --scene N          start in the scene with build index N (default 0)
+  --data-dir DIR     keep the saved state in DIR instead of the user's data folder
+  --memory-store     keep the saved state in memory only (nothing is written)
+  --headless         run without a window or sound, with a fixed frame time
+  --frames N         stop after N frames
+  --dt SECONDS       frame time of a headless run (default 0.016667, i.e. 1/60 s)
+  --script FILE      play an input script (*.skyscript); a failed check exits with 1
+  --dump-prefs       print every saved entry as JSON on stdout at exit
+  --seed N           seed of the game's random draws (headless default 1)
+  --dev              developer keys (off by default, so a keyboard can never erase a save)
+  --help             show this text
+)";
+}
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string& err,
+                                           std::string& out, int& exitCode) {
+  AppOptions o;
+  exitCode = 0;
+  auto fail = [&](const std::string& what) -> std::optional<AppOptions> {
+    err = "skylift: " + what + "\n" + UsageText();
+    exitCode = 2;
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--help" || arg == "-h") {
+      out = UsageText();
+      return std::nullopt;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--dump-prefs") {
+      o.dumpPrefs = true;
+    } else if (arg == "--dev") {
+      o.dev = true;
+    } else if (arg == "--memory-store") {
+      o.memoryStore = true;
+    } else if (arg == "--frames") {
+      if (!value(v)) return fail("--frames needs a number of frames");
+      if (!ParseNumber(v, o.frames) || o.frames < 0)
+        return fail("--frames: '" + std::string(v) + "' is not a frame count (0 or more)");
+    } else if (arg == "--dt") {
+      if (!value(v)) return fail("--dt needs a frame time in seconds");
+      if (!ParseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1)
+        return fail("--dt: '" + std::string(v) + "' is not a frame time (more than 0, at most 1 s)");
+    } else if (arg == "--scene") {
+      if (!value(v)) return fail("--scene needs a build index");
+      if (!ParseNumber(v, o.scene) || o.scene < 0)
+        return fail("--scene: '" + std::string(v) + "' is not a scene build index");
+    } else if (arg == "--seed") {
+      if (!value(v)) return fail("--seed needs a number");
+      if (!ParseNumber(v, o.seed)) return fail("--seed: '" + std::string(v) + "' is not a number");
+    } else if (arg == "--script") {
+      if (!value(v)) return fail("--script needs a file");
+      o.scriptPath = v;
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return fail("--data-dir needs a folder");
+      if (v.empty()) return fail("--data-dir: the folder name is empty");
+      o.dataDir = std::string(v);
+    } else {
+      return fail("unknown option '" + std::string(arg) + "'");
+    }
+  }
+  if (o.seed == 0 && o.headless) o.seed = 1;
+  return o;
+}
+
+// ---- The script's view of the app ----
+
+class AppScriptHost final : public ScriptHost {
+ public:
+  explicit AppScriptHost(App& app) : app_(app) {}
+  int ActiveScene() override { return app_.scene().buildIndex(); }
+  std::optional<std::variant<int, float>> PrefValue(std::string_view key) override {
+    for (const PrefEntry& e : app_.prefs().Entries()) {
+      if (e.key != key) continue;
+      if (auto* i = std::get_if<std::int32_t>(&e.value)) return std::variant<int, float>(*i);
+      return std::variant<int, float>(std::get<float>(e.value));
+    }
+    return std::nullopt;
+  }
+  bool Click(std::string_view name, std::string& whyNot) override {
+    if (!app_.content_.click) {
+      whyNot = "this build has no clickable interface";
+      return false;
+    }
+    return app_.content_.click(app_.scene(), name, whyNot);
+  }
+  Vec2 ReferenceToScreen(Vec2 reference) override {
+    // Headless screens are the 1920x1080 reference canvas; a window scales it to its size.
+    const Vec2 screen = app_.input().screenSize();
+    return {reference.x * screen.x / 1920.f, reference.y * screen.y / 1080.f};
+  }
+  Input& input() override { return app_.input(); }
+
+ private:
+  App& app_;
+};
+
+// The window: SDL video, events and controllers. Drawing is a cleared frame for now; the
+// renderer draws scenes into it.
+struct App::Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+
+  bool Open(std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+      error = std::string("skylift: cannot start the video system: ") + SDL_GetError();
+      return false;
+    }
+    window = SDL_CreateWindow("Skylift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      error = std::string("skylift: cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return true;
+  }
+  Vec2 DrawableSize() const {
+    int w = 0, h = 0;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  void Present() {
+    if (!renderer) return;
+    SDL_SetRenderDrawColor(renderer, 24, 20, 58, 255);  // the night sky
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+  }
+  void ToggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  ~Window() {
+    ShutdownSdlInput();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+// ---- App ----
+
+App::App(AppOptions options, AppContent content)
+    : options_(std::move(options)), content_(std::move(content)) {}
+
+App::~App() = default;
+
+bool App::Start() {
+  if (started_) return failure_.empty();
+  started_ = true;
+
+  input_ = std::make_unique<Input>();
+  if (options_.memoryStore) {
+    prefs_ = PreferenceStore::InMemory();
+  } else {
+    prefs_ = PreferenceStore::Open(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
+  }
+
+  SceneServices services;
+  services.input = input_.get();
+  services.prefs = prefs_.get();
+  services.seed = options_.seed != 0
+                      ? options_.seed
+                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  scene_ = std::make_unique<Scene>(services);
+  scene_->SetSceneList(content_.scenes);
+
+  if (!options_.scriptPath.empty()) {
+    std::string error;
+    auto script = ParseScriptFile(options_.scriptPath, error);
+    if (!script) {
+      failure_ = error;
+      Log::Error(error);
+      return false;
+    }
+    scriptHost_ = std::make_unique<AppScriptHost>(*this);
+    script_ = std::make_unique<ScriptRunner>(std::move(*script), *scriptHost_);
+  }
+
+  if (options_.scene < 0 || options_.scene >= scene_->sceneCount()) {
+    failure_ = "skylift: --scene " + std::to_string(options_.scene) + " is not a scene (0 to " +
+               std::to_string(scene_->sceneCount() - 1) + ")";
+    Log::Error(failure_);
+    return false;
+  }
+  if (content_.onStart) content_.onStart(*scene_);
+  scene_->LoadSceneNow(options_.scene);
+  return true;
+}
+
+void App::Frame(float realDt) {
+  if (script_) script_->BeforeFrame(realDt);
+  input_->BeginFrame();
+  scene_->RunFrame(realDt);
+  if (prefs_->dirty()) prefs_->Flush();
+  ++framesRun_;
+  if (script_ && script_->failed() && failure_.empty()) {
+    failure_ = script_->message();
+    Log::Error(failure_);
+  }
+}
+
+bool App::Done() const {
+  if (!failure_.empty() || scene_->quitRequested()) return true;
+  if (options_.frames >= 0 && framesRun_ >= options_.frames) return true;
+  if (script_ && script_->finished()) return true;
+  // A headless run with neither a frame limit nor a script plays one frame.
+  if (options_.headless && options_.frames < 0 && !script_ && framesRun_ >= 1) return true;
+  return false;
+}
+
+void App::EnteredBackground() { prefs_->Checkpoint(); }
+
+void App::Finish() {
+  if (finished_ || !prefs_) return;
+  finished_ = true;
+  prefs_->Checkpoint();
+  if (options_.dumpPrefs) {
+    const std::string json = prefs_->DumpJson();
+    std::fwrite(json.data(), 1, json.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+}
+
+int App::Run() {
+  if (!options_.headless) {
+    window_ = std::make_unique<Window>();
+    std::string error;
+    if (!window_->Open(error)) {
+      Log::Error(error);
+      return 2;
+    }
+  }
+  if (!Start()) {
+    Finish();
+    return 2;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!Done()) {
+    float dt = options_.dt;
+    if (window_) {
+      const PlatformEvents ev = PumpSdlEvents(*input_);
+      if (ev.quit) break;
+      if (ev.toggleFullscreen) window_->ToggleFullscreen();
+      if (ev.enteredBackground || ev.focusLost) EnteredBackground();
+      input_->SetScreenSize(window_->DrawableSize());
+      const auto now = Clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    Frame(dt);
+    if (window_) window_->Present();
+  }
+  if (script_ && !script_->finished() && failure_.empty()) {
+    failure_ = script_->message().empty()
+                   ? script_->Position() + ": the run ended before the script finished"
+                   : script_->message();
+    Log::Error(failure_);
+  }
+  Finish();
+  return failure_.empty() ? 0 : 1;
+}
+
+}  // namespace sky

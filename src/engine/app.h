@@ -1,0 +1,105 @@
+#pragma once
+// The application: command line, the main loop and the per-frame order around the Scene.
+//
+// App::Frame(realDt), one frame:
+//   1. input: the script runner (if any) and the platform queue events; Input::BeginFrame applies
+//   2-5. Scene::RunFrame (time, fixed steps, updates, routines, destruction, scene load)
+//   6. render (windowed runs; skipped headless)
+//   7. flush the preference store if anything changed this frame
+//
+// Headless runs use a fixed frame time (default 1/60 s), so the same input script gives the
+// same run, bit for bit.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+
+namespace sky {
+
+class Input;
+class PreferenceStore;
+class ScriptRunner;
+class AppScriptHost;
+
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;              // stop after this many frames (-1: no limit)
+  float dt = 1.f / 60;          // fixed frame time of headless runs
+  std::string scriptPath;       // input script to play
+  std::filesystem::path dataDir;  // empty: the user's data folder
+  bool memoryStore = false;     // keep preferences in memory only
+  bool dumpPrefs = false;       // print all entries as JSON on stdout at exit
+  int scene = 0;                // first scene's build index
+  bool dev = false;             // developer keys
+  uint64_t seed = 0;            // 0: a seed from the clock (headless runs default to 1)
+};
+
+// The command line. Returns the options, or nullopt after printing what is wrong and the usage to
+// `err`; `exitCode` is then 2 (or 0 for --help, which prints the usage to `out`).
+std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string& err,
+                                           std::string& out, int& exitCode);
+std::string UsageText();
+
+// Hooks the game gives the app: its scene list and optional extras for the windowed frontend.
+struct AppContent {
+  std::vector<SceneBuilder> scenes;
+  // Runs once after the store and scene exist, before the first scene loads (game set-up).
+  std::function<void(Scene&)> onStart;
+  // Presses a UI object by name for `click NAME` in scripts; returns false with a reason.
+  std::function<bool(Scene&, std::string_view name, std::string& whyNot)> click;
+};
+
+class App {
+ public:
+  App(AppOptions options, AppContent content);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Loads the first scene and plays until the end: the frame limit, the end of the script, a
+  // failed check or a quit request. Returns the process exit code (0, or 1 for a failed check).
+  int Run();
+
+  // One frame (see above). Public for tests that drive the app themselves.
+  void Frame(float realDt);
+  // Start-up work Run does before the first frame; tests call it before Frame.
+  bool Start();
+  // Quit work: flush and full checkpoint of the store, --dump-prefs.
+  void Finish();
+
+  Scene& scene() { return *scene_; }
+  Input& input() { return *input_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  const AppOptions& options() const { return options_; }
+  // A message for a refused script or a failed check ("file:line: ..."); empty if none.
+  const std::string& failure() const { return failure_; }
+
+  // Going to the background: the store is checkpointed with a full sync.
+  void EnteredBackground();
+
+ private:
+  friend class AppScriptHost;
+  struct Window;
+  bool Done() const;
+
+  AppOptions options_;
+  AppContent content_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<AppScriptHost> scriptHost_;
+  std::unique_ptr<ScriptRunner> script_;
+  std::unique_ptr<Window> window_;
+  std::string failure_;
+  int framesRun_ = 0;
+  bool started_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,305 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/prefs.h"
+
+namespace sky {
+
+Scene::Scene(SceneServices services)
+    : physics_(std::make_unique<Physics2D>()), random_(services.seed), quit_(std::move(services.quit)) {
+  if (services.input) {
+    input_ = services.input;
+  } else {
+    ownedInput_ = std::make_unique<Input>();
+    input_ = ownedInput_.get();
+  }
+  if (services.prefs) {
+    prefs_ = services.prefs;
+  } else {
+    ownedPrefs_ = PreferenceStore::InMemory();
+    prefs_ = ownedPrefs_.get();
+  }
+}
+
+Scene::~Scene() {
+  // Tear down in reverse creation order so children and late objects go first; OnDestroy runs
+  // for every awoken behaviour, as at a scene change.
+  for (auto& o : objects_) o->destroyed_ = true;
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) DestroyNow(**it);
+  objects_.clear();
+  behaviours_.clear();
+  physics_.reset();
+}
+
+// ---- Objects ----
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  if (parent) o.transform().SetParent(parent, false);
+  o.transform().Touch();
+  return o;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, Vec3 position, float rotation, Transform* parent) {
+  BeginBuild();
+  GameObject& root = CreateObject(prefab.name, parent);
+  root.transform().SetPosition(position);
+  root.transform().SetRotation(rotation);
+  if (prefab.build) prefab.build(root);
+  EndBuild();
+  return root;
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  MarkDestroyed(object);
+  anyMarked_ = true;
+}
+
+void Scene::MarkDestroyed(GameObject& o) {
+  o.destroyed_ = true;
+  for (auto& c : o.components_) c->RefreshLive();  // live ends now: OnDisable, fixtures off
+  for (Transform* child : o.transform().children()) MarkDestroyed(child->gameObject());
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.removed_) return;
+  pendingComponentDestroy_.push_back(&component);
+  anyMarked_ = true;
+}
+
+void Scene::DontDestroyOnLoad(GameObject& object) {
+  if (object.transform().parent()) {
+    Log::Error("DontDestroyOnLoad only works for top-level objects: '" + object.name + "' has a parent");
+    return;
+  }
+  object.survivesLoad_ = true;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (!o->destroyed() && o->tag == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed() && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->destroyed() && o->name == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+// ---- Waking ----
+
+void Scene::Wake(Component& c) {
+  if (c.awoken_ || c.removed_) return;
+  c.awoken_ = true;
+  c.AwakeInternal();
+  c.RefreshLive();
+}
+
+void Scene::WakeTree(GameObject& o) {
+  if (!o.activeInHierarchy()) return;
+  // Index loop: Awake may add components.
+  for (size_t i = 0; i < o.components_.size(); ++i) Wake(*o.components_[i]);
+  for (size_t i = 0; i < o.transform().children().size(); ++i)
+    WakeTree(o.transform().children()[i]->gameObject());
+  std::erase_if(pendingWake_, [](Component* c) { return c->awoken_; });
+}
+
+void Scene::EndBuild() {
+  if (buildDepth_ == 0) return;
+  if (--buildDepth_ > 0) return;
+  // Awake may create further objects and components; they join the queue and wake in order.
+  for (size_t i = 0; i < pendingWake_.size(); ++i) {
+    Component* c = pendingWake_[i];
+    if (!c->awoken_ && !c->removed_ && c->gameObject().activeInHierarchy()) Wake(*c);
+  }
+  std::erase_if(pendingWake_, [](Component* c) { return c->awoken_ || c->removed_; });
+}
+
+// ---- Destruction ----
+
+void Scene::DestroyNow(GameObject& o) {
+  for (auto& c : o.components_) {
+    if (c->removed_) continue;
+    c->RefreshLive();
+    if (c->awoken_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+  }
+  for (auto& c : o.components_) {
+    if (c->removed_) continue;
+    c->OnRemove();
+    c->removed_ = true;
+  }
+}
+
+void Scene::DestroyMarked() {
+  if (!anyMarked_) return;
+  anyMarked_ = false;
+
+  // Single components first.
+  auto components = std::move(pendingComponentDestroy_);
+  pendingComponentDestroy_.clear();
+  for (Component* c : components) {
+    if (c->removed_) continue;
+    GameObject& o = c->gameObject();
+    if (o.destroyed_) continue;  // goes with its object below
+    c->removed_ = true;
+    const bool wasLive = c->live_;
+    c->live_ = false;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (wasLive) b->OnDisable();
+      if (c->awoken_) b->OnDestroy();
+    } else if (wasLive) {
+      c->OnLiveChanged(false);
+    }
+    c->OnRemove();
+  }
+
+  // OnDestroy (and physics removal) for every marked object, while all of them still exist.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i]->destroyed_) DestroyNow(*objects_[i]);
+
+  // Unlink and free. Behaviours of freed objects leave the update list.
+  std::erase_if(behaviours_, [](Behaviour* b) { return b->removed_; });
+  std::erase_if(pendingWake_, [](Component* c) { return c->removed_; });
+  for (auto& o : objects_)
+    if (o->destroyed_) {
+      o->transform().DetachFromParent();
+      for (Transform* child : o->transform().children()) child->parent_ = nullptr;
+      o->transform().children_.clear();
+    }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  for (auto& o : objects_)
+    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->removed_; });
+}
+
+// ---- Scene list ----
+
+void Scene::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    Log::Error("Scene " + std::to_string(buildIndex) + " is not in the build list (0 to " +
+               std::to_string(sceneCount() - 1) + ")");
+    return;
+  }
+  pendingLoad_ = buildIndex;
+}
+
+void Scene::LoadSceneNow(int buildIndex) {
+  LoadScene(buildIndex);
+  if (pendingLoad_ < 0) return;
+  const int target = pendingLoad_;
+  pendingLoad_ = -1;
+  PerformLoad(target);
+}
+
+void Scene::PerformLoad(int buildIndex) {
+  for (auto& o : objects_)
+    if (!o->transform().root().gameObject().survivesLoad_ && !o->destroyed_) MarkDestroyed(*o);
+  anyMarked_ = true;
+  DestroyMarked();
+  buildIndex_ = buildIndex;
+  BeginBuild();
+  sceneList_[buildIndex](*this);
+  EndBuild();
+}
+
+// ---- The frame ----
+
+RoutineClock Scene::Clock() const {
+  return {time_.gameTime_, time_.realTime_, time_.frameCount_};
+}
+
+void Scene::RunStarts() {
+  // Index loop: Start may create behaviours; those start in the same pass.
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ || !b->live_) continue;
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+void Scene::FixedStep() {
+  RunStarts();
+  time_.inFixedStep_ = true;
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->live_ && b->started_) b->FixedUpdate();
+  }
+  physics_->Step(Time::kFixedStep);
+  time_.inFixedStep_ = false;
+}
+
+void Scene::RunFrame(float realDt) {
+  ++time_.frameCount_;
+  time_.realTime_ += realDt;
+  const float clamped = std::clamp(realDt, 0.f, Time::kMaxFrameTime);
+  time_.unscaledDeltaTime_ = clamped;
+  time_.deltaTime_ = clamped * time_.timeScale_;
+  time_.gameTime_ += time_.deltaTime_;
+
+  // Fixed steps. Half a microsecond of slack keeps float noise from dropping a due step.
+  if (time_.timeScale_ > 0) {
+    time_.accumulator_ += time_.deltaTime_;
+    int steps = 0;
+    while (time_.accumulator_ + 5e-7 >= Time::kFixedStep) {
+      time_.accumulator_ -= Time::kFixedStep;
+      if (++steps > Time::kMaxStepsPerFrame) {
+        time_.accumulator_ = 0;  // too far behind: drop the rest rather than spiral
+        break;
+      }
+      FixedStep();
+    }
+    time_.accumulator_ = std::max(0.0, time_.accumulator_);
+  }
+
+  RunStarts();
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->live_ && b->started_) b->Update();
+  }
+
+  // Routines and timers pause while their object is inactive; they keep running while only the
+  // behaviour is disabled.
+  const RoutineClock clock = Clock();
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->removed_ || b->gameObject().destroyed() || !b->gameObject().activeInHierarchy()) continue;
+    if (!b->routines_.empty()) b->RunRoutines(clock);
+    if (!b->timers_.empty()) b->RunTimers(clock.gameTime);
+  }
+
+  for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->live_ && b->started_) b->LateUpdate();
+  }
+
+  DestroyMarked();
+  if (pendingLoad_ >= 0) {
+    const int target = pendingLoad_;
+    pendingLoad_ = -1;
+    PerformLoad(target);
+  }
+}
+
+void Scene::Quit() {
+  quitRequested_ = true;
+  if (quit_) quit_();
+}
+
+}  // namespace sky

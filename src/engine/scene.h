@@ -1,0 +1,151 @@
+#pragma once
+// The Scene is the live world: the objects of the active scene plus those that survive scene
+// changes, with the services a frame needs (time, input, physics, preferences, random). It keeps
+// the scene list by build index and performs single-mode loads at the end of the frame.
+//
+// One frame (App::Frame drives it; RunFrame is steps 2 to 5):
+//   1. input poll (App)
+//   2. deltaTime = min(realDt, 1/3 s) * timeScale; the game clock advances by it
+//   3. fixed steps of 0.02 s while the accumulator allows: pending Start calls, FixedUpdate of all
+//      behaviours, then Physics2D::Step (push moved transforms, b2World::Step, pull poses,
+//      dispatch contacts and triggers)
+//   4. Start for new behaviours, Update of all, routines and timers whose wait is over, LateUpdate
+//   5. destroy marked objects; perform a requested scene load
+//   6. render (App), 7. preference flush (App)
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/time.h"
+
+namespace sky {
+
+class Input;
+class Physics2D;
+class PreferenceStore;
+
+class Scene;
+using SceneBuilder = std::function<void(Scene&)>;
+
+struct SceneServices {
+  Input* input = nullptr;            // null: the scene owns a fresh Input (tests)
+  PreferenceStore* prefs = nullptr;  // null: the scene owns a memory-only store (tests)
+  uint64_t seed = 1;
+  std::function<void()> quit;  // asked to end the application
+};
+
+class Scene {
+ public:
+  explicit Scene(SceneServices services = {});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // ---- Objects ----
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // Runs a prefab: creates its root at the given world pose (under `parent` if given), builds it
+  // and then wakes its components together.
+  GameObject& Instantiate(const Prefab& prefab, Vec3 position = {}, float rotation = 0,
+                          Transform* parent = nullptr);
+  // Deferred to the end of the frame; children go with their parent.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Top-level objects only: the object stays when another scene is loaded.
+  void DontDestroyOnLoad(GameObject& object);
+
+  // The first live component of a kind, in creation order (active objects, enabled or not).
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* Find(std::string_view name) const;  // an active object by name
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // ---- Building ----
+  // While a build is open, Awake is held back; closing the outermost build wakes every pending
+  // component of active objects, in creation order. Scene loads and Instantiate use this.
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+  bool building() const { return buildDepth_ > 0; }
+
+  // ---- Scene list ----
+  void SetSceneList(std::vector<SceneBuilder> list) { sceneList_ = std::move(list); }
+  int sceneCount() const { return static_cast<int>(sceneList_.size()); }
+  // Replaces the current scene at the end of this frame (single mode).
+  void LoadScene(int buildIndex);
+  // Replaces the current scene at once; for start-up and tests, never from inside a frame.
+  void LoadSceneNow(int buildIndex);
+  int buildIndex() const { return buildIndex_; }
+  bool loadPending() const { return pendingLoad_ >= 0; }
+
+  // ---- The frame (steps 2 to 5) ----
+  void RunFrame(float realDt);
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return *input_; }
+  Physics2D& physics() { return *physics_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  Random& random() { return random_; }
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  friend class Transform;
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Component;
+  void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+  void Wake(Component& c);
+  void WakeTree(GameObject& o);
+  void MarkDestroyed(GameObject& o);
+  void DestroyMarked();
+  void DestroyNow(GameObject& o);
+  void PerformLoad(int buildIndex);
+  void RunStarts();
+  void FixedStep();
+  RoutineClock Clock() const;
+
+  std::unique_ptr<Input> ownedInput_;
+  std::unique_ptr<PreferenceStore> ownedPrefs_;
+  Input* input_ = nullptr;
+  PreferenceStore* prefs_ = nullptr;
+  std::unique_ptr<Physics2D> physics_;
+  Time time_;
+  Random random_;
+  std::function<void()> quit_;
+  bool quitRequested_ = false;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  std::vector<Behaviour*> behaviours_;                // creation order
+  std::vector<Component*> pendingWake_;
+  std::vector<Component*> pendingComponentDestroy_;
+  bool anyMarked_ = false;
+  int buildDepth_ = 0;
+
+  std::vector<SceneBuilder> sceneList_;
+  int buildIndex_ = -1;
+  int pendingLoad_ = -1;
+};
+
+}  // namespace sky
