@@ -1,0 +1,234 @@
+// The app: command line, frame order around the scene, scripts, determinism, and the real binary.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/prefs/prefs.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() /
+           ("skylift-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  fs::path Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path / name) << text;
+    return path / name;
+  }
+};
+
+std::optional<AppOptions> Parse(std::vector<const char*> args, std::string& err, int& code) {
+  args.insert(args.begin(), "skylift");
+  std::string out;
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), err, out, code);
+}
+
+TEST(CommandLine, GoodOptions) {
+  std::string err;
+  int code = -1;
+  auto o = Parse({"--headless", "--frames", "120", "--dt", "0.02", "--scene", "5", "--data-dir",
+                  "/tmp/x", "--dump-prefs", "--script", "a.skyscript", "--dev"},
+                 err, code);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->frames, 120);
+  EXPECT_FLOAT_EQ(o->dt, 0.02f);
+  EXPECT_EQ(o->scene, 5);
+  EXPECT_EQ(o->dataDir, "/tmp/x");
+  EXPECT_TRUE(o->dumpPrefs);
+  EXPECT_EQ(o->scriptPath, "a.skyscript");
+  EXPECT_TRUE(o->dev);
+  EXPECT_EQ(o->seed, 1u);  // headless runs are repeatable by default
+  EXPECT_FALSE(Parse({}, err, code)->dev);  // developer keys are off unless asked for
+}
+
+TEST(CommandLine, BadOptionsPrintUsageAndExitTwo) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--dt", "0"},
+      {"--dt", "abc"}, {"--scene", "x"}, {"--data-dir", ""}, {"--seed", "1.5"}, {"headless"}};
+  for (const auto& args : bad) {
+    std::string err;
+    int code = 0;
+    EXPECT_FALSE(Parse(args, err, code)) << args[0];
+    EXPECT_EQ(code, 2) << args[0];
+    EXPECT_NE(err.find("usage: skylift"), std::string::npos) << args[0];
+  }
+  std::string err;
+  int code = 0;
+  Parse({"--bogus"}, err, code);
+  EXPECT_NE(err.find("unknown option '--bogus'"), std::string::npos);
+}
+
+// A small physics scene: a pile of boxes on ground, and a behaviour that moves a paddle with the
+// arrow keys and stores the pile's positions in the preference store every frame.
+struct PileRecorder : Behaviour {
+  std::vector<Ref<Rigidbody2D>> bodies;
+  Ref<Rigidbody2D> paddle;
+  void FixedUpdate() override {
+    float dir = 0;
+    if (scene().input().GetKey(Key::Right)) dir += 1;
+    if (scene().input().GetKey(Key::Left)) dir -= 1;
+    paddle->SetVelocity({dir * 5, 0});
+  }
+  void Update() override {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      scene().prefs().SetFloat("x" + std::to_string(i), bodies[i]->position().x);
+      scene().prefs().SetFloat("y" + std::to_string(i), bodies[i]->position().y);
+    }
+    if (scene().input().GetKeyDown(Key::Space)) Log::Info("space pressed");
+  }
+};
+
+void BuildPile(Scene& s) {
+  GameObject& ground = s.CreateObject("ground");
+  ground.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {40, 1}});
+  auto& rec = s.CreateObject("recorder").AddComponent<PileRecorder>();
+  GameObject& paddle = s.CreateObject("paddle");
+  paddle.transform().SetPosition(Vec3{-6, 1, 0});
+  rec.paddle = paddle.AddComponent<Rigidbody2D>(BodyDef{.type = BodyType::Kinematic});
+  paddle.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {0.5f, 1}});
+  for (int i = 0; i < 12; ++i) {
+    GameObject& box = s.CreateObject("box");
+    box.transform().SetPosition(Vec3{(i % 4) * 1.1f - 2, 1.f + (i / 4) * 1.1f, 0});
+    box.transform().SetRotation(static_cast<float>(i * 7));
+    rec.bodies.push_back(box.AddComponent<Rigidbody2D>());
+    box.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {1, 1}});
+  }
+}
+
+struct RunResult {
+  int code;
+  std::string dump;
+  std::string failure;
+};
+
+RunResult RunScript(const std::string& script) {
+  TempDir dir;
+  AppOptions o;
+  o.headless = true;
+  o.seed = 1;
+  o.memoryStore = true;
+  o.scriptPath = dir.Write("run.skyscript", script).string();
+  AppContent content;
+  content.scenes = {BuildPile, [](Scene& s) { s.CreateObject("empty"); }};
+  App app(o, std::move(content));
+  const int code = app.Run();
+  return {code, app.prefs().DumpJson(), app.failure()};
+}
+
+TEST(App, TheSameScriptTwiceGivesTheSameRunBitForBit) {
+  const std::string script =
+      "wait 0.5\npress Right 1.2\nkey Left down\nwait 0.7\nkey Left up\npress Space 0.1\n"
+      "wait 1\nexpect-log space pressed\nexpect-scene 0\n";
+  const RunResult a = RunScript(script);
+  const RunResult b = RunScript(script);
+  ASSERT_EQ(a.code, 0) << a.failure;
+  EXPECT_EQ(a.dump, b.dump);
+  EXPECT_NE(a.dump.find("\"x11\""), std::string::npos);
+}
+
+TEST(App, AFailedCheckEndsTheRunWithItsLine) {
+  LogCapture log;
+  Log::SetConsoleEcho(false);
+  const RunResult r = RunScript("wait 0.1\nexpect-scene 1\nwait 5\n");
+  Log::SetConsoleEcho(true);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.failure.find("run.skyscript:2:"), std::string::npos) << r.failure;
+}
+
+TEST(App, FramesFlushTheStoreOnlyWhenSomethingChanged) {
+  TempDir dir;
+  AppOptions o;
+  o.headless = true;
+  o.dataDir = dir.path;
+  AppContent content;
+  int frame = 0;
+  struct Writer : Behaviour {
+    int* frame;
+    void Update() override {
+      if (++*frame <= 3) scene().prefs().SetInt("frame", *frame);
+    }
+  };
+  content.scenes = {[&](Scene& s) { s.CreateObject("w").AddComponent<Writer>().frame = &frame; }};
+  App app(o, std::move(content));
+  ASSERT_TRUE(app.Start());
+  const auto before = app.prefs().transactionCount();
+  for (int i = 0; i < 10; ++i) app.Frame(1.f / 60);
+  EXPECT_EQ(app.prefs().transactionCount() - before, 3u);
+  EXPECT_FALSE(app.prefs().dirty());
+  app.Finish();
+  EXPECT_EQ(PreferenceStore::Open(dir.path)->GetInt("frame"), 3);
+}
+
+// ---- The binary ----
+
+struct Process {
+  int code = -1;
+  std::string out;
+};
+
+Process RunBinary(const std::string& args) {
+  const std::string cmd = std::string(SKYLIFT_BINARY) + " " + args + " 2>&1";
+  Process p;
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) return p;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) p.out.append(buf.data(), n);
+  const int status = pclose(f);
+  p.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return p;
+}
+
+TEST(Binary, HeadlessRunsDumpsPrefsAndRefusesBadInput) {
+  TempDir dir;
+  const std::string data = " --data-dir " + dir.path.string();
+  Process ok = RunBinary("--headless --frames 3 --dump-prefs" + data);
+  EXPECT_EQ(ok.code, 0) << ok.out;
+  EXPECT_NE(ok.out.find("{}"), std::string::npos) << ok.out;
+
+  Process unknown = RunBinary("--headless --wat");
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_NE(unknown.out.find("unknown option '--wat'"), std::string::npos);
+  EXPECT_NE(unknown.out.find("usage: skylift"), std::string::npos);
+
+  const fs::path bad = dir.Write("bad.skyscript", "wait 1\npress Spce 1\n");
+  Process refused = RunBinary("--headless --script " + bad.string() + data);
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.out.find("bad.skyscript:2:"), std::string::npos) << refused.out;
+
+  const fs::path check = dir.Write("check.skyscript", "wait 0.1\nexpect-scene 0\nexpect-scene 3\n");
+  Process failed = RunBinary("--headless --script " + check.string() + data);
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_NE(failed.out.find("check.skyscript:3:"), std::string::npos) << failed.out;
+
+  Process scene = RunBinary("--headless --scene 99" + data);
+  EXPECT_EQ(scene.code, 2);
+  EXPECT_NE(scene.out.find("--scene 99 is not a scene"), std::string::npos) << scene.out;
+}
+
+}  // namespace
+}  // namespace sky
