@@ -39,7 +39,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: prefs_crash_writer DIR SEED\n");
     return 1;
   }
-  auto store = sky::PreferenceStore::Open(argv[1]);
+  // A short log threshold keeps the background checkpoint busy, so kills land inside it too.
+  sky::PrefsOptions options;
+  options.checkpointPages = 8;
+  auto store = sky::PreferenceStore::Open(argv[1], options);
   if (!store->persistent()) return 3;
   std::mt19937 rng(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
   Say("ready");
@@ -50,8 +53,8 @@ int main(int argc, char** argv) {
     ++f;
     ApplyFrame(*store, f);
     if (!store->Flush()) return 2;
-    // Now and then the app goes to the background: a kill may land inside a checkpoint too.
-    if (f % 64 == 0 && !store->Checkpoint()) return 2;
+    // Now and then the app goes to the background: a full checkpoint with the kill inside.
+    if (f % 128 == 0 && !store->Checkpoint()) return 2;
     Say(std::to_string(f));
     if (rng() % 2) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 200));
   }
