@@ -1,0 +1,258 @@
+#include "scenes/level_classes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene.h"
+
+namespace sky {
+namespace {
+
+std::string_view ValueKind(const TiledValue& v) {
+  switch (v.index()) {
+    case 0: return "bool";
+    case 1: return "int";
+    case 2: return "float";
+    case 3: return "string";
+    case 4: return "color";
+    default: return "object";
+  }
+}
+
+// The variant alternative a property type is stored as.
+size_t AlternativeOf(TiledPropertyType t) {
+  switch (t) {
+    case TiledPropertyType::Bool: return 0;
+    case TiledPropertyType::Int: return 1;
+    case TiledPropertyType::Float: return 2;
+    case TiledPropertyType::String:
+    case TiledPropertyType::File: return 3;
+    case TiledPropertyType::Color: return 4;
+    case TiledPropertyType::Object: return 5;
+  }
+  return 3;
+}
+
+nlohmann::json ValueJson(const TiledValue& v) {
+  switch (v.index()) {
+    case 0: return std::get<bool>(v);
+    case 1: return std::get<int>(v);
+    case 2: return std::get<float>(v);
+    case 3: return std::get<std::string>(v);
+    case 4: {
+      const TiledColor c = std::get<TiledColor>(v);
+      char buf[10];
+      std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", c.a, c.r, c.g, c.b);
+      return std::string(buf);
+    }
+    default: return std::get<TiledObjectRef>(v).id;
+  }
+}
+
+}  // namespace
+
+// ---- ClassSpec / registry ----
+
+const FieldSpec* ClassSpec::Find(std::string_view field) const {
+  for (const auto& f : fields)
+    if (f.name == field) return &f;
+  return nullptr;
+}
+
+void LevelClassRegistry::Register(ClassSpec spec) {
+  std::string name = spec.name;
+  classes_.insert_or_assign(std::move(name), std::move(spec));
+}
+
+const ClassSpec* LevelClassRegistry::Find(std::string_view name) const {
+  auto it = classes_.find(name);
+  return it == classes_.end() ? nullptr : &it->second;
+}
+
+std::vector<const ClassSpec*> LevelClassRegistry::All() const {
+  std::vector<const ClassSpec*> out;
+  for (const auto& [name, spec] : classes_) out.push_back(&spec);
+  return out;
+}
+
+std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) const {
+  for (const TiledLayer& layer : map.layers) {
+    const bool ground = layer.name == kGroundLayerName;
+    for (const TiledObject& o : layer.objects) {
+      const std::string where = map.file + ": object " + std::to_string(o.id);
+      if (ground) {
+        if (o.shape == TiledShape::Point)
+          return where + ": a point cannot be ground (use a rectangle, polygon or polyline)";
+        if (o.shape == TiledShape::Ellipse && o.size.x != o.size.y)
+          return where + ": ground ellipses must be circles";
+        continue;
+      }
+      if (o.className.empty())
+        return where + ": has no class (every object outside the '" + std::string(kGroundLayerName) +
+               "' layer needs one)";
+      const ClassSpec* spec = Find(o.className);
+      if (!spec) return where + ": unknown class '" + o.className + "'";
+      for (const TiledProperty& p : o.properties) {
+        const std::string at = where + ": property '" + p.name + "': ";
+        const FieldSpec* field = spec->Find(p.name);
+        if (!field) return at + "class '" + spec->name + "' has no such field";
+        if (AlternativeOf(field->type) != p.value.index() ||
+            (field->type == TiledPropertyType::Object) != (p.type == TiledPropertyType::Object))
+          return at + "expected " + std::string(TiledPropertyTypeName(field->type)) + ", got " +
+                 std::string(TiledPropertyTypeName(p.type));
+        if (p.type == TiledPropertyType::Object) {
+          const int id = std::get<TiledObjectRef>(p.value).id;
+          if (id != 0 && !map.FindObject(id))
+            return at + "refers to object " + std::to_string(id) + ", which is not in the map";
+        }
+      }
+      for (const FieldSpec& f : spec->fields)
+        if (f.required && !o.Find(f.name))
+          return where + ": property '" + f.name + "': required by class '" + spec->name +
+                 "' but missing";
+    }
+  }
+  return std::nullopt;
+}
+
+std::string LevelClassRegistry::TiledProjectJson() const {
+  nlohmann::ordered_json types = nlohmann::ordered_json::array();
+  int id = 1;
+  for (const ClassSpec* spec : All()) {
+    nlohmann::ordered_json members = nlohmann::ordered_json::array();
+    for (const FieldSpec& f : spec->fields) {
+      nlohmann::ordered_json m;
+      m["name"] = f.name;
+      m["type"] = std::string(TiledPropertyTypeName(f.type));
+      m["value"] = ValueJson(f.defaultValue);
+      members.push_back(std::move(m));
+    }
+    nlohmann::ordered_json t;
+    t["id"] = id++;
+    t["name"] = spec->name;
+    t["type"] = "class";
+    t["color"] = "#ffa0a0a4";
+    t["drawFill"] = true;
+    t["useAs"] = {"object"};
+    t["members"] = std::move(members);
+    types.push_back(std::move(t));
+  }
+  nlohmann::ordered_json project;
+  project["automappingRulesFile"] = "";
+  project["commands"] = nlohmann::ordered_json::array();
+  project["extensionsPath"] = "extensions";
+  project["folders"] = {"levels"};
+  project["objectTypesFile"] = "";
+  project["propertyTypes"] = std::move(types);
+  return project.dump(4) + "\n";
+}
+
+// ---- LevelObject ----
+
+Scene& LevelObject::scene() const { return build_.scene(); }
+
+const TiledValue& LevelObject::Value(std::string_view field) const {
+  if (const TiledProperty* p = source_.Find(field)) return p->value;
+  if (const FieldSpec* f = spec_.Find(field)) return f->defaultValue;
+  // A build function asked for a field its class does not declare: a programming error.
+  Log::Error("Level class '" + spec_.name + "' reads undeclared field '" + std::string(field) + "'");
+  static const TiledValue none = 0.f;
+  return none;
+}
+
+bool LevelObject::Bool(std::string_view field) const {
+  const TiledValue& v = Value(field);
+  return std::holds_alternative<bool>(v) && std::get<bool>(v);
+}
+int LevelObject::Int(std::string_view field) const {
+  const TiledValue& v = Value(field);
+  return std::holds_alternative<int>(v) ? std::get<int>(v) : 0;
+}
+float LevelObject::Float(std::string_view field) const {
+  const TiledValue& v = Value(field);
+  if (std::holds_alternative<float>(v)) return std::get<float>(v);
+  return std::holds_alternative<int>(v) ? static_cast<float>(std::get<int>(v)) : 0.f;
+}
+std::string LevelObject::String(std::string_view field) const {
+  const TiledValue& v = Value(field);
+  return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
+}
+TiledColor LevelObject::Color(std::string_view field) const {
+  const TiledValue& v = Value(field);
+  return std::holds_alternative<TiledColor>(v) ? std::get<TiledColor>(v) : TiledColor{};
+}
+GameObject* LevelObject::Object(std::string_view field) const {
+  const TiledValue& v = Value(field);
+  if (!std::holds_alternative<TiledObjectRef>(v)) return nullptr;
+  return build_.ObjectById(std::get<TiledObjectRef>(v).id);
+}
+
+GameObject* LevelBuild::ObjectById(int id) const {
+  auto it = objects_.find(id);
+  return it == objects_.end() ? nullptr : it->second;
+}
+
+// ---- Building ----
+
+namespace {
+
+void AddGround(Scene& scene, const TiledObject& o) {
+  GameObject& g = scene.CreateObject(o.name.empty() ? "Ground" : o.name);
+  g.layer = Layers::Ground;
+  g.tag = "Ground";
+  g.transform().SetPosition(Vec3{o.position, 0});
+  switch (o.shape) {
+    case TiledShape::Rectangle:
+      g.transform().SetRotation(o.rotation);
+      g.AddComponent<BoxCollider2D>(BoxColliderDef{.size = o.size});
+      break;
+    case TiledShape::Ellipse:
+      g.AddComponent<CircleCollider2D>(CircleColliderDef{.radius = o.size.x * 0.5f});
+      break;
+    case TiledShape::Polygon:
+      g.AddComponent<PolygonCollider2D>(PolygonColliderDef{.points = o.points});
+      break;
+    case TiledShape::Polyline:
+      g.AddComponent<EdgeCollider2D>(EdgeColliderDef{.points = o.points});
+      break;
+    case TiledShape::Point:
+      break;  // refused by Validate
+  }
+}
+
+}  // namespace
+
+void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& registry) {
+  LevelBuild build(scene, map);
+  struct Pending {
+    const TiledObject* source;
+    const ClassSpec* spec;
+    GameObject* object;
+  };
+  std::vector<Pending> pending;
+  for (const TiledLayer& layer : map.layers) {
+    const bool ground = layer.name == kGroundLayerName;
+    for (const TiledObject& o : layer.objects) {
+      if (ground) {
+        AddGround(scene, o);
+        continue;
+      }
+      const ClassSpec* spec = registry.Find(o.className);
+      if (!spec) continue;  // Validate refuses such maps
+      GameObject& obj = scene.CreateObject(o.name.empty() ? o.className : o.name);
+      obj.transform().SetPosition(Vec3{o.position, 0});
+      obj.transform().SetRotation(o.rotation);
+      if (!o.visible) obj.SetActive(false);
+      build.objects_[o.id] = &obj;
+      pending.push_back({&o, spec, &obj});
+    }
+  }
+  for (const Pending& p : pending) {
+    if (!p.spec->build) continue;
+    LevelObject lo(build, *p.spec, *p.source, *p.object);
+    p.spec->build(lo);
+  }
+}
+
+}  // namespace sky

@@ -1,0 +1,113 @@
+#pragma once
+// Level object classes: what a Tiled object of each class means in the game.
+//
+// Every class a designer may use in a level map is registered here with its fields (name, Tiled
+// property type, default, required) and a build function that adds the class's components. The
+// same registry validates maps (skylift --check-levels, and every level load) and writes the Tiled
+// project file that shows designers the classes with their fields.
+//
+// Building a map is two passes: first every object is created and placed, then each class's build
+// function runs, so object references (Tiled's "object" properties) resolve whatever the order of
+// objects in the file.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/tiled/tiled.h"
+
+namespace sky {
+
+class Scene;
+
+struct FieldSpec {
+  std::string name;
+  TiledPropertyType type = TiledPropertyType::Float;
+  TiledValue defaultValue = 0.f;
+  bool required = false;
+};
+
+class LevelBuild;
+struct ClassSpec;
+
+// One object of a class, while its build function runs.
+class LevelObject {
+ public:
+  LevelObject(LevelBuild& build, const ClassSpec& spec, const TiledObject& source, GameObject& object)
+      : build_(build), spec_(spec), source_(source), object_(object) {}
+
+  GameObject& object() const { return object_; }
+  const TiledObject& source() const { return source_; }
+  Scene& scene() const;
+
+  // Field values: the object's property, else the field's default. Validation has checked types.
+  bool Bool(std::string_view field) const;
+  int Int(std::string_view field) const;
+  float Float(std::string_view field) const;
+  std::string String(std::string_view field) const;
+  TiledColor Color(std::string_view field) const;
+  // The object a reference field names, or null when it is unset (id 0).
+  GameObject* Object(std::string_view field) const;
+
+ private:
+  const TiledValue& Value(std::string_view field) const;
+  LevelBuild& build_;
+  const ClassSpec& spec_;
+  const TiledObject& source_;
+  GameObject& object_;
+};
+
+struct ClassSpec {
+  std::string name;
+  std::vector<FieldSpec> fields;
+  std::function<void(LevelObject&)> build;  // may be empty for marker classes
+  const FieldSpec* Find(std::string_view field) const;
+};
+
+class LevelClassRegistry {
+ public:
+  // A second registration of a name replaces the first.
+  void Register(ClassSpec spec);
+  const ClassSpec* Find(std::string_view name) const;
+  std::vector<const ClassSpec*> All() const;  // sorted by name
+
+  // The first problem of a map, as "file: object N: property 'p': what", or nullopt when the map
+  // can be built: every object outside the ground layer has a registered class, every property is
+  // a field of its class with the field's type, required fields are present, and references name
+  // objects of the map.
+  std::optional<std::string> Validate(const TiledMap& map) const;
+
+  // The Tiled project file (JSON) that declares every class with its fields and defaults.
+  std::string TiledProjectJson() const;
+
+ private:
+  std::map<std::string, ClassSpec, std::less<>> classes_;
+};
+
+// The objects of one map being built into a scene.
+class LevelBuild {
+ public:
+  LevelBuild(Scene& scene, const TiledMap& map) : scene_(scene), map_(map) {}
+  Scene& scene() const { return scene_; }
+  const TiledMap& map() const { return map_; }
+  GameObject* ObjectById(int id) const;
+
+ private:
+  friend void BuildLevel(Scene&, const TiledMap&, const LevelClassRegistry&);
+  Scene& scene_;
+  const TiledMap& map_;
+  std::map<int, GameObject*> objects_;
+};
+
+// The layer whose rectangles, polygons, polylines and ellipses become static ground.
+inline constexpr std::string_view kGroundLayerName = "Ground";
+
+// Builds a validated map into the scene: ground colliders on the Ground layer, then every classed
+// object with its components. Call Validate first; a map that fails it must not be built.
+void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& registry);
+
+}  // namespace sky
