@@ -1,0 +1,107 @@
+// The cost of drawing a level-sized scene on the software renderer at 1920 x 1080: about 150
+// outlined ground and crate shapes, 40 glowing discs and 12 patterned, glowing beams over a
+// gradient sky, with post-processing off and on. Also text from a warm cache and from a cold one.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/render/render.h"
+#include "engine/scene.h"
+
+namespace sky {
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+
+void BuildLevel(Scene& scene, bool post) {
+  scene.input().SetScreenSize({kWidth, kHeight});
+  scene.CreateObject("Camera").AddComponent<Camera>(
+      CameraDef{.orthographicSize = 9, .postProcessing = post});
+  scene.CreateObject("Sky").AddComponent<ShapeRenderer>(
+      ShapeDef{.size = {40, 20},
+               .color = Color::Hex(0x1B1446),
+               .color2 = Color::Hex(0x4B2A7A),
+               .gradient = Gradient::Vertical,
+               .sortingLayer = SortingLayer::Background});
+  for (int i = 0; i < 150; ++i) {
+    GameObject& o = scene.CreateObject("Ground");
+    o.transform().SetPosition(Vec2{-15.f + static_cast<float>(i % 30), -8.f + 1.5f * (i / 30)});
+    o.transform().SetRotation(static_cast<float>(i * 7 % 40) - 20);
+    o.AddComponent<ShapeRenderer>(ShapeDef{.kind = ShapeKind::RoundedRect,
+                                           .size = {0.9f, 0.6f},
+                                           .cornerRadius = 0.12f,
+                                           .color = Color::Hex(0x2B3145),
+                                           .outlineWidth = 0.05f,
+                                           .outlineColor = Color::Hex(0x8FA3C8),
+                                           .sortingLayer = SortingLayer::Mid});
+  }
+  for (int i = 0; i < 40; ++i) {
+    GameObject& o = scene.CreateObject("Star");
+    o.transform().SetPosition(Vec2{-16.f + 0.8f * static_cast<float>(i), 6.f + (i % 3)});
+    o.AddComponent<ShapeRenderer>(ShapeDef{.kind = ShapeKind::Circle,
+                                           .radius = 0.15f,
+                                           .color = Color::Hex(0xFFE27A),
+                                           .glowWidth = 0.2f,
+                                           .glowColor = Color::Hex(0xFFE27A, 0.5f),
+                                           .sortingLayer = SortingLayer::Far,
+                                           .glows = i % 4 == 0});
+  }
+  const LinePattern patterns[] = {LinePattern::Solid, LinePattern::Dashed, LinePattern::Dotted,
+                                  LinePattern::Chevrons};
+  for (int i = 0; i < 12; ++i) {
+    const float x = -14.f + 2.5f * static_cast<float>(i);
+    scene.CreateObject("Beam").AddComponent<LineRenderer>(
+        LineDef{.positions = {{x, -6, 0}, {x + 1, 5, 0}},
+                .width = 0.12f,
+                .startColor = Color::Hex(0xFF6A3D),
+                .endColor = Color::Hex(0xFFB347),
+                .glowWidth = 0.3f,
+                .glowColor = Color::Hex(0xFF6A3D, 0.45f),
+                .pattern = patterns[i % 4],
+                .glows = true,
+                .sortingLayer = SortingLayer::Effects});
+  }
+}
+
+void BM_DrawLevel(benchmark::State& state) {
+  Log::SetConsoleEcho(false);
+  Scene scene;
+  BuildLevel(scene, state.range(0) != 0);
+  auto renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+  for (auto _ : state) {
+    renderer->DrawScene(scene);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(state.range(0) ? "post-processing on" : "post-processing off");
+}
+BENCHMARK(BM_DrawLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A HUD's worth of labels (12 lines) per frame; warm: the same strings every frame, cold: a
+// clock whose text changes every frame (one new texture per frame).
+void BM_HudText(benchmark::State& state) {
+  Log::SetConsoleEcho(false);
+  auto renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+  TextDraw& text = renderer->text();
+  if (!text.available()) {
+    state.SkipWithError("DejaVu Sans is not installed");
+    return;
+  }
+  const bool cold = state.range(0) != 0;
+  int frame = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 11; ++i)
+      text.Draw(Rect{40, 1000.f - 60.f * static_cast<float>(i), 600, 50},
+                "Label " + std::to_string(i), TextStyle{.size = 36, .hAlign = HAlign::Left});
+    text.Draw(Rect{1400, 1000, 480, 60}, cold ? "0:" + std::to_string(frame++) : "0:42",
+              TextStyle{.size = 48, .hAlign = HAlign::Right});
+  }
+  state.SetLabel(cold ? "clock changes every frame" : "all cached");
+}
+BENCHMARK(BM_HudText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sky

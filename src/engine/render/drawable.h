@@ -1,0 +1,53 @@
+#pragma once
+// Drawable: the base of every component a camera draws (shapes, lines, particles, the UI canvas),
+// and the DrawContext it draws with. Part of the render module; render.h is the overview.
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/render/painter.h"
+#include "engine/render/render_types.h"
+
+namespace sky {
+
+class Camera;
+class TextDraw;
+
+// What a drawable gets while a camera draws it.
+struct DrawContext {
+  Painter& painter;
+  TextDraw& text;
+  const Camera* camera = nullptr;
+  Affine2 view{};           // world units -> pixels of the current target (y down)
+  float pixelsPerUnit = 1;  // the view's scale
+  float alpha = 1;          // share of the physics step passed, for interpolated poses
+  bool glowPass = false;    // drawing into the post-processing glow buffer
+
+  // Local space of `t` at its drawn pose -> target pixels.
+  Affine2 LocalToPixels(const Transform& t) const;
+  Vec2 WorldToPixel(Vec2 world) const { return view.Apply(world); }
+};
+
+class Drawable : public Component {
+ public:
+  virtual SortingLayer sortingLayer() const = 0;
+  virtual int sortingOrder() const = 0;
+  // Hidden drawables are skipped without being disabled (their component stays live).
+  virtual bool visible() const { return true; }
+  // Drawn a second time into a camera's glow buffer when its post-processing is on.
+  virtual bool glows() const { return false; }
+  // World-space box of the drawable's geometry (outlines inside it, glows beyond it not), at
+  // the object's real (not interpolated) pose: a scrolling background's width is this width.
+  virtual Bounds bounds() const = 0;
+  // World-space box of everything drawn, glows included. Cameras skip drawables whose box misses
+  // their view; drawables that paint in screen space (the UI canvas) return Bounds::Everything().
+  virtual Bounds drawnBounds() const { return bounds(); }
+  // Adds this drawable's picture. Called only while live, visible and not culled.
+  virtual void Draw(DrawContext& ctx) const = 0;
+};
+
+// The world matrix an object is drawn with. Game code always sees real poses; drawing blends a
+// dynamic body's last two physics poses by `alpha` (Time::interpolationAlpha()), and everything
+// parented under that body moves with it. Objects without a dynamic body draw at their pose.
+Affine2 DrawPose(const Transform& t, float alpha);
+
+}  // namespace sky

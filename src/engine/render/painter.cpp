@@ -1,0 +1,293 @@
+#include "engine/render/painter.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sky {
+namespace {
+
+float Cross(Vec2 a, Vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
+
+Vec2 ToVec(SDL_FPoint p) {
+  return {p.x, p.y};
+}
+
+float SignedArea(std::span<const Vec2> p) {
+  float sum = 0;
+  for (size_t i = 0, n = p.size(); i < n; ++i) sum += Cross(p[i], p[(i + 1) % n]);
+  return sum * 0.5f;
+}
+
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+// Inside or on the edges of the counter-clockwise (positive area) triangle abc.
+bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  return Cross(b - a, p - a) >= 0 && Cross(c - b, p - b) >= 0 && Cross(a - c, p - c) >= 0;
+}
+
+// The outline without repeated points (which have no edge direction).
+void Clean(std::span<const Vec2> in, std::vector<Vec2>& out) {
+  out.clear();
+  for (Vec2 p : in)
+    if (out.empty() || (p - out.back()).SqrLength() > 1e-6f) out.push_back(p);
+  while (out.size() > 1 && (out.front() - out.back()).SqrLength() <= 1e-6f) out.pop_back();
+}
+
+}  // namespace
+
+bool Triangulate(std::span<const Vec2> points, std::vector<int>& out) {
+  out.clear();
+  const int n = static_cast<int>(points.size());
+  if (n < 3) return true;
+  const float area = SignedArea(points);
+  std::vector<int> v(n);
+  for (int i = 0; i < n; ++i) v[i] = area >= 0 ? i : n - 1 - i;  // work counter-clockwise
+
+  while (v.size() > 3) {
+    const int m = static_cast<int>(v.size());
+    bool clipped = false;
+    for (int i = 0; i < m && !clipped; ++i) {
+      const int ia = v[(i + m - 1) % m], ib = v[i], ic = v[(i + 1) % m];
+      const Vec2 a = points[ia], b = points[ib], c = points[ic];
+      if (Cross(b - a, c - b) <= 0) continue;  // reflex or flat: not an ear
+      bool empty = true;
+      for (int k = 0; k < m && empty; ++k) {
+        const int ik = v[k];
+        if (ik == ia || ik == ib || ik == ic) continue;
+        const Vec2 p = points[ik];
+        if (p == a || p == b || p == c) continue;  // a touching copy of a corner
+        if (InTriangle(p, a, b, c)) empty = false;
+      }
+      if (!empty) continue;
+      out.insert(out.end(), {ia, ib, ic});
+      v.erase(v.begin() + i);
+      clipped = true;
+    }
+    if (!clipped) {
+      // Only flat corners left (a degenerate remainder) or a crossing outline: fan what is left.
+      bool flat = true;
+      for (int i = 0; i < m && flat; ++i)
+        if (std::abs(Cross(points[v[i]] - points[v[(i + m - 1) % m]],
+                           points[v[(i + 1) % m]] - points[v[i]])) > 1e-6f)
+          flat = false;
+      for (int i = 1; i + 1 < m; ++i) out.insert(out.end(), {v[0], v[i], v[i + 1]});
+      return flat;
+    }
+  }
+  out.insert(out.end(), {v[0], v[1], v[2]});
+  return true;
+}
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+Painter::~Painter() = default;
+
+int Painter::AddVertex(Vec2 p, Color c) {
+  SDL_Vertex v{};
+  v.position = {p.x, p.y};
+  v.color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  vertices_.push_back(v);
+  return static_cast<int>(vertices_.size()) - 1;
+}
+
+void Painter::Triangle(Vec2 a, Vec2 b, Vec2 c, Color ca, Color cb, Color cc) {
+  const int i = AddVertex(a, ca);
+  AddVertex(b, cb);
+  AddVertex(c, cc);
+  indices_.insert(indices_.end(), {i, i + 1, i + 2});
+}
+
+// Opaque rectangles that sit square on the pixel grid (backgrounds, most ground) are filled as
+// rectangles, and their vertical or horizontal gradients as one-pixel strips: the software
+// renderer fills rectangles many times faster than triangles. Pixels are covered when their
+// centre lies inside, as triangles cover them.
+bool Painter::FillOpaqueRect(std::span<const Vec2> p, std::span<const Color> colors) {
+  if (p.size() != 4) return false;
+  for (const Color& c : colors)
+    if (ToByte(c.a) != 255) return false;
+  auto colorAt = [&](size_t i) { return colors[std::min(i, colors.size() - 1)]; };
+  // Corners in order around the rect: edges alternate between horizontal and vertical.
+  const bool firstHorizontal = p[0].y == p[1].y;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = p[i], b = p[(i + 1) % 4];
+    if ((i % 2 == 0) == firstHorizontal ? a.y != b.y : a.x != b.x) return false;
+  }
+  const Bounds box = Bounds::Of(p);
+  const int x0 = static_cast<int>(std::ceil(box.min.x - 0.5f));
+  const int x1 = static_cast<int>(std::ceil(box.max.x - 0.5f));
+  const int y0 = static_cast<int>(std::ceil(box.min.y - 0.5f));
+  const int y1 = static_cast<int>(std::ceil(box.max.y - 0.5f));
+  if (x1 <= x0 || y1 <= y0) return true;
+
+  // The colour at each corner of the box; a gradient must run along one axis only.
+  Color corner[4];  // min-min, max-min, max-max, min-max
+  for (int i = 0; i < 4; ++i) {
+    const int k = (p[i].x == box.max.x ? 1 : 0) + (p[i].y == box.max.y ? 2 : 0);
+    corner[k == 3 ? 2 : (k == 2 ? 3 : k)] = colorAt(i);
+  }
+  const bool alongY = corner[0] == corner[1] && corner[3] == corner[2];
+  const bool alongX = corner[0] == corner[3] && corner[1] == corner[2];
+  if (!alongX && !alongY) return false;
+
+  Flush();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  auto fill = [&](Color c, int x, int y, int w, int h) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+    const SDL_Rect r{x, y, w, h};
+    SDL_RenderFillRect(renderer_, &r);
+  };
+  if (alongX && alongY) {
+    fill(corner[0], x0, y0, x1 - x0, y1 - y0);
+  } else if (alongY) {
+    const float span = box.max.y - box.min.y;
+    for (int y = y0; y < y1; ++y)
+      fill(Color::Lerp(corner[0], corner[3], (static_cast<float>(y) + 0.5f - box.min.y) / span), x0,
+           y, x1 - x0, 1);
+  } else {
+    const float span = box.max.x - box.min.x;
+    for (int x = x0; x < x1; ++x)
+      fill(Color::Lerp(corner[0], corner[1], (static_cast<float>(x) + 0.5f - box.min.x) / span), x,
+           y0, 1, y1 - y0);
+  }
+  return true;
+}
+
+void Painter::FillPolygon(std::span<const Vec2> points, std::span<const Color> colors) {
+  const size_t n = points.size();
+  if (n < 3 || colors.empty()) return;
+  if (FillOpaqueRect(points, colors)) return;
+  auto colorAt = [&](size_t i) { return colors[std::min(i, colors.size() - 1)]; };
+
+  bool positive = false, negative = false;
+  for (size_t i = 0; i < n; ++i) {
+    const float turn =
+        Cross(points[(i + 1) % n] - points[i], points[(i + 2) % n] - points[(i + 1) % n]);
+    positive |= turn > 1e-6f;
+    negative |= turn < -1e-6f;
+  }
+  const int base = static_cast<int>(vertices_.size());
+  for (size_t i = 0; i < n; ++i) AddVertex(points[i], colorAt(i));
+  if (!(positive && negative)) {
+    for (int i = 1; i + 1 < static_cast<int>(n); ++i)
+      indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+    return;
+  }
+  Triangulate(points, scratch_);
+  for (int i : scratch_) indices_.push_back(base + i);
+}
+
+int Painter::CircleSegments(float pixelRadius) {
+  const int n = static_cast<int>(std::ceil(2 * kPi * std::max(pixelRadius, 0.f) / 5.f));
+  return (std::clamp(n, 12, 128) + 3) / 4 * 4;  // a multiple of 4 keeps circles symmetric
+}
+
+void Painter::FillCircle(Vec2 center, float radius, Color color) {
+  if (radius <= 0) return;
+  const int n = CircleSegments(radius);
+  const int c = AddVertex(center, color);
+  for (int i = 0; i < n; ++i) {
+    const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+    AddVertex(center + Vec2{std::cos(t), std::sin(t)} * radius, color);
+  }
+  for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {c, c + 1 + i, c + 1 + (i + 1) % n});
+}
+
+void Painter::Band(std::span<const Vec2> closedPolygon, float d0, Color c0, float d1, Color c1) {
+  Clean(closedPolygon, ring_);
+  const int n = static_cast<int>(ring_.size());
+  if (n < 3 || d0 == d1) return;
+  const float side = SignedArea(ring_) >= 0 ? 1.f : -1.f;
+  auto outward = [&](Vec2 e) { return Vec2{e.y * side, -e.x * side}.Normalized(); };
+
+  const int base = static_cast<int>(vertices_.size());
+  int entries = 0;
+  auto emit = [&](Vec2 p, Vec2 dir, Vec2 miter) {
+    AddVertex(d0 > 0 ? p + dir * d0 : p + miter * d0, c0);
+    AddVertex(d1 > 0 ? p + dir * d1 : p + miter * d1, c1);
+    ++entries;
+  };
+  for (int i = 0; i < n; ++i) {
+    const Vec2 p = ring_[i];
+    const Vec2 e1 = p - ring_[(i + n - 1) % n], e2 = ring_[(i + 1) % n] - p;
+    const Vec2 n1 = outward(e1), n2 = outward(e2);
+    Vec2 miter = n1 + n2;
+    if (miter.SqrLength() < 1e-8f) {
+      miter = n1;  // the outline doubles back on itself
+    } else {
+      miter = miter.Normalized();
+      miter = miter / std::max(Vec2::Dot(miter, n1), 0.25f);  // long spikes are cut off
+    }
+    const bool convex = Cross(e1, e2) * side > 0;
+    if (!convex || (d0 <= 0 && d1 <= 0)) {
+      emit(p, miter, miter);
+      continue;
+    }
+    // A rounded corner: directions swept from one edge normal to the next.
+    const float angle = std::acos(std::clamp(Vec2::Dot(n1, n2), -1.f, 1.f));
+    const int steps = std::max(1, static_cast<int>(std::ceil(angle / (kPi / 10))));
+    const float turn = Cross(n1, n2) >= 0 ? 1.f : -1.f;
+    for (int k = 0; k <= steps; ++k)
+      emit(p, Rotate(n1, turn * angle * kRadToDeg * static_cast<float>(k) / steps), miter);
+  }
+  // A translucent triangle costs the software renderer its whole bounding box, so long straight
+  // stretches of a soft band are cut into short pieces.
+  const bool translucent = ToByte(c0.a) != 255 || ToByte(c1.a) != 255;
+  constexpr float kPiece = 48;
+  for (int j = 0; j < entries; ++j) {
+    const int a = base + 2 * j, b = base + 2 * ((j + 1) % entries);
+    const Vec2 ia = ToVec(vertices_[a].position), ib = ToVec(vertices_[b].position);
+    const Vec2 oa = ToVec(vertices_[a + 1].position), ob = ToVec(vertices_[b + 1].position);
+    const int pieces =
+        translucent ? std::min(64, static_cast<int>(Vec2::Distance(oa, ob) / kPiece) + 1) : 1;
+    int prevInner = a, prevOuter = a + 1;
+    for (int k = 1; k <= pieces; ++k) {
+      int inner = b, outer = b + 1;
+      if (k < pieces) {
+        const float t = static_cast<float>(k) / static_cast<float>(pieces);
+        inner = AddVertex(ia + (ib - ia) * t, c0);
+        outer = AddVertex(oa + (ob - oa) * t, c1);
+      }
+      indices_.insert(indices_.end(), {prevInner, inner, prevOuter, inner, outer, prevOuter});
+      prevInner = inner;
+      prevOuter = outer;
+    }
+  }
+}
+
+Vec2 Painter::targetSize() const {
+  int w = 0, h = 0;
+  if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+  else
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// Runs of opaque triangles go to SDL without blending: the software renderer blends each
+// blended triangle through a scratch surface of its own, while opaque ones are written straight
+// into the target, with the same result. The order of the triangles is kept.
+void Painter::Flush() {
+  const size_t triangles = indices_.size() / 3;
+  auto opaque = [&](size_t t) {
+    return vertices_[indices_[3 * t]].color.a == 255 &&
+           vertices_[indices_[3 * t + 1]].color.a == 255 &&
+           vertices_[indices_[3 * t + 2]].color.a == 255;
+  };
+  for (size_t t = 0; t < triangles;) {
+    const bool solid = opaque(t);
+    run_.clear();
+    for (; t < triangles && opaque(t) == solid; ++t)
+      for (int k = 0; k < 3; ++k) run_.push_back(vertices_[indices_[3 * t + k]]);
+    SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, run_.data(), static_cast<int>(run_.size()), nullptr, 0);
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+}  // namespace sky

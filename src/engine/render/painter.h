@@ -1,0 +1,69 @@
+#pragma once
+// Painter: builds vector art as coloured triangles in target pixels and hands them to SDL in the
+// order they were added (SDL_RenderGeometry). Part of the render module; render.h is the overview.
+//
+// Coordinates are pixels of the current render target, origin top-left, y down, as SDL has them.
+// Callers map their own space first (DrawContext::view for world drawing). Polygons may wind
+// either way; the painter works out what "outward" means itself.
+//
+// Everything added is queued; Flush() draws the queue. Anything that draws by other means (text,
+// textures, render-target switches) flushes first so the painter's order is kept.
+
+#include <span>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render/render_types.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+namespace sky {
+
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* renderer);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  void Triangle(Vec2 a, Vec2 b, Vec2 c, Color ca, Color cb, Color cc);
+  // A simple polygon (no self-crossings), convex or concave (ear clipping). `colors` holds one
+  // colour per point, or a single colour for all.
+  void FillPolygon(std::span<const Vec2> points, std::span<const Color> colors);
+  void FillPolygon(std::span<const Vec2> points, Color color) {
+    FillPolygon(points, std::span<const Color>(&color, 1));
+  }
+  void FillCircle(Vec2 center, float radius, Color color);
+  // A ring along a closed polygon between the offsets d0 and d1 (pixels, positive outward), the
+  // colour running from c0 at d0 to c1 at d1. Outward corners are rounded, inward ones mitred.
+  // Outlines are Band(points, -width, c, 0, c); a soft glow is Band(points, 0, c, w, clear).
+  void Band(std::span<const Vec2> closedPolygon, float d0, Color c0, float d1, Color c1);
+
+  // Draws everything queued, in order, with alpha blending.
+  void Flush();
+  bool empty() const { return indices_.empty(); }
+  SDL_Renderer* sdl() const { return renderer_; }
+  // Size in pixels of the current render target (a texture, or the renderer's output).
+  Vec2 targetSize() const;
+
+  // How many points a full circle of this pixel radius gets (smooth, yet cheap when small).
+  static int CircleSegments(float pixelRadius);
+
+ private:
+  int AddVertex(Vec2 p, Color c);
+  bool FillOpaqueRect(std::span<const Vec2> points, std::span<const Color> colors);
+
+  SDL_Renderer* renderer_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<int> scratch_;
+  std::vector<SDL_Vertex> run_;
+  std::vector<Vec2> ring_;
+};
+
+// Splits a simple polygon into triangles (indices into `points`, three per triangle) by ear
+// clipping. Returns false when the outline crosses itself; `out` then holds a fan.
+bool Triangulate(std::span<const Vec2> points, std::vector<int>& out);
+
+}  // namespace sky

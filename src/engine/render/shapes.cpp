@@ -1,0 +1,111 @@
+#include "engine/render/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sky {
+namespace {
+
+// The largest length one local unit can take in pixels.
+float MaxAxisScale(const Affine2& m) {
+  return std::max(Vec2{m.a, m.b}.Length(), Vec2{m.c, m.d}.Length());
+}
+
+void AddArc(std::vector<Vec2>& out, Vec2 center, float radius, float fromDeg, int steps) {
+  for (int k = 0; k <= steps; ++k) {
+    const float t =
+        (fromDeg + 90.f * static_cast<float>(k) / static_cast<float>(steps)) * kDegToRad;
+    out.push_back(center + Vec2{std::cos(t), std::sin(t)} * radius);
+  }
+}
+
+}  // namespace
+
+std::vector<Vec2> ShapeOutline(const ShapeDef& def, int segmentsPerCircle) {
+  std::vector<Vec2> out;
+  const Vec2 h = Vec2{std::abs(def.size.x), std::abs(def.size.y)} * 0.5f;
+  const float r = std::clamp(def.cornerRadius, 0.f, std::min(h.x, h.y));
+  const ShapeKind kind = def.kind == ShapeKind::RoundedRect && r <= 0 ? ShapeKind::Rect : def.kind;
+  switch (kind) {
+    case ShapeKind::Rect:
+      out = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+      break;
+    case ShapeKind::RoundedRect: {
+      const int steps = std::max(1, segmentsPerCircle / 4);
+      AddArc(out, {h.x - r, -h.y + r}, r, -90, steps);
+      AddArc(out, {h.x - r, h.y - r}, r, 0, steps);
+      AddArc(out, {-h.x + r, h.y - r}, r, 90, steps);
+      AddArc(out, {-h.x + r, -h.y + r}, r, 180, steps);
+      break;
+    }
+    case ShapeKind::Circle: {
+      const int n = std::max(3, segmentsPerCircle);
+      for (int i = 0; i < n; ++i) {
+        const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        out.push_back(Vec2{std::cos(t), std::sin(t)} * std::abs(def.radius));
+      }
+      break;
+    }
+    case ShapeKind::Polygon:
+      out = def.points;
+      break;
+  }
+  for (Vec2& p : out) p += def.offset;
+  return out;
+}
+
+void PaintShape(Painter& painter, const ShapeDef& def, const Affine2& localToPixels,
+                float pixelsPerUnit) {
+  const float axis = MaxAxisScale(localToPixels);
+  const float curve = def.kind == ShapeKind::Circle ? std::abs(def.radius) : def.cornerRadius;
+  const std::vector<Vec2> local = ShapeOutline(def, Painter::CircleSegments(curve * axis));
+  if (local.size() < 3) return;
+
+  std::vector<Vec2> pixels(local.size());
+  for (size_t i = 0; i < local.size(); ++i) pixels[i] = localToPixels.Apply(local[i]);
+
+  if (def.glowWidth > 0 && def.glowColor.a > 0) {
+    // Two bands give a softer falloff than one straight ramp.
+    const float w = def.glowWidth * pixelsPerUnit;
+    const Color mid = def.glowColor.WithAlpha(def.glowColor.a * 0.4f);
+    painter.Band(pixels, 0, def.glowColor, w * 0.35f, mid);
+    painter.Band(pixels, w * 0.35f, mid, w, def.glowColor.WithAlpha(0));
+  }
+
+  if (def.gradient == Gradient::None) {
+    if (def.color.a > 0) painter.FillPolygon(pixels, def.color);
+  } else {
+    const Bounds box = Bounds::Of(local);
+    const bool vertical = def.gradient == Gradient::Vertical;
+    const float from = vertical ? box.min.y : box.min.x;
+    const float span = vertical ? box.size().y : box.size().x;
+    std::vector<Color> colors(local.size());
+    for (size_t i = 0; i < local.size(); ++i) {
+      const float t = span > 0 ? ((vertical ? local[i].y : local[i].x) - from) / span : 0.f;
+      colors[i] = Color::Lerp(def.color, def.color2, t);
+    }
+    painter.FillPolygon(pixels, colors);
+  }
+
+  if (def.outlineWidth > 0 && def.outlineColor.a > 0)
+    painter.Band(pixels, -def.outlineWidth * pixelsPerUnit, def.outlineColor, 0, def.outlineColor);
+}
+
+Bounds ShapeRenderer::bounds() const {
+  const Affine2 world = transform().WorldMatrix();
+  std::vector<Vec2> points = ShapeOutline(settings);
+  for (Vec2& p : points) p = world.Apply(p);
+  return Bounds::Of(points);
+}
+
+Bounds ShapeRenderer::drawnBounds() const {
+  Bounds b = bounds();
+  b.Expand(std::max(settings.glowWidth, 0.f));
+  return b;
+}
+
+void ShapeRenderer::Draw(DrawContext& ctx) const {
+  PaintShape(ctx.painter, settings, ctx.LocalToPixels(transform()), ctx.pixelsPerUnit);
+}
+
+}  // namespace sky
