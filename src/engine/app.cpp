@@ -6,11 +6,13 @@
 
 #include <SDL.h>
 
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/input/script.h"
 #include "engine/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render.h"
 
 namespace sky {
 
@@ -27,6 +29,7 @@ std::string UsageText() {
   --script FILE      play an input script (*.skyscript); a failed check exits with 1
   --dump-prefs       print every saved entry as JSON on stdout at exit
   --seed N           seed of the game's random draws (headless default 1)
+  --screenshot FILE  write a PNG of the last frame to FILE; FILE@N writes frame N instead
   --dev              developer keys (off by default, so a keyboard can never erase a save)
   --help             show this text
 )";
@@ -89,6 +92,18 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
     } else if (arg == "--script") {
       if (!value(v)) return fail("--script needs a file");
       o.scriptPath = v;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return fail("--screenshot needs a file");
+      std::string_view file = v;
+      const auto at = v.rfind('@');
+      if (at != std::string_view::npos) {
+        file = v.substr(0, at);
+        if (!ParseNumber(v.substr(at + 1), o.screenshotFrame) || o.screenshotFrame < 1)
+          return fail("--screenshot: '" + std::string(v.substr(at + 1)) +
+                      "' is not a frame number (1 or more)");
+      }
+      if (file.empty()) return fail("--screenshot: the file name is empty");
+      o.screenshotPath = file;
     } else if (arg == "--data-dir") {
       if (!value(v)) return fail("--data-dir needs a folder");
       if (v.empty()) return fail("--data-dir: the folder name is empty");
@@ -133,11 +148,11 @@ class AppScriptHost final : public ScriptHost {
   App& app_;
 };
 
-// The window: SDL video, events and controllers. Drawing is a cleared frame for now; the
-// renderer draws scenes into it.
+// The window: SDL video, events and controllers; the Renderer draws into its SDL renderer.
 struct App::Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<AudioDevice> audio;  // plays the default mixer; silent (and says so) if it fails
 
   bool Open(std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -152,6 +167,7 @@ struct App::Window {
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    audio = std::make_unique<AudioDevice>();
     return true;
   }
   Vec2 DrawableSize() const {
@@ -159,17 +175,12 @@ struct App::Window {
     if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
   }
-  void Present() {
-    if (!renderer) return;
-    SDL_SetRenderDrawColor(renderer, 24, 20, 58, 255);  // the night sky
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-  }
   void ToggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   ~Window() {
+    audio.reset();
     ShutdownSdlInput();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -222,6 +233,12 @@ bool App::Start() {
     Log::Error(failure_);
     return false;
   }
+  if (window_) {
+    renderer_ = std::make_unique<Renderer>(window_->renderer);
+  } else if (!options_.screenshotPath.empty()) {
+    renderer_ = Renderer::CreateOffscreen(static_cast<int>(input_->screenSize().x),
+                                          static_cast<int>(input_->screenSize().y));
+  }
   if (content_.onStart) content_.onStart(*scene_);
   scene_->LoadSceneNow(options_.scene);
   return true;
@@ -231,8 +248,10 @@ void App::Frame(float realDt) {
   if (script_) script_->BeforeFrame(realDt);
   input_->BeginFrame();
   scene_->RunFrame(realDt);
-  if (prefs_->dirty()) prefs_->Flush();
   ++framesRun_;
+  if (window_ || framesRun_ == options_.screenshotFrame) Render();
+  if (framesRun_ == options_.screenshotFrame) TakeScreenshot();
+  if (prefs_->dirty()) prefs_->Flush();
   if (script_ && script_->failed() && failure_.empty()) {
     failure_ = script_->message();
     Log::Error(failure_);
@@ -246,6 +265,21 @@ bool App::Done() const {
   // A headless run with neither a frame limit nor a script plays one frame.
   if (options_.headless && options_.frames < 0 && !script_ && framesRun_ >= 1) return true;
   return false;
+}
+
+void App::Render() {
+  if (!renderer_) return;
+  renderer_->DrawScene(*scene_);
+}
+
+bool App::TakeScreenshot() {
+  if (!renderer_ || options_.screenshotPath.empty()) return false;
+  if (!renderer_->SaveScreenshot(options_.screenshotPath)) {
+    if (failure_.empty()) failure_ = "skylift: could not write the screenshot " + options_.screenshotPath;
+    return false;
+  }
+  Log::Info("Screenshot written to " + options_.screenshotPath);
+  return true;
 }
 
 void App::EnteredBackground() { prefs_->Checkpoint(); }
@@ -284,13 +318,19 @@ int App::Run() {
       if (ev.quit) break;
       if (ev.toggleFullscreen) window_->ToggleFullscreen();
       if (ev.enteredBackground || ev.focusLost) EnteredBackground();
+      if (ev.enteredBackground) window_->audio->SetPaused(true);
+      if (ev.enteredForeground) window_->audio->SetPaused(false);
       input_->SetScreenSize(window_->DrawableSize());
       const auto now = Clock::now();
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
     Frame(dt);
-    if (window_) window_->Present();
+    if (renderer_ && window_) renderer_->Present();
+  }
+  if (!options_.screenshotPath.empty() && options_.screenshotFrame < 0 && framesRun_ > 0) {
+    Render();
+    TakeScreenshot();
   }
   if (script_ && !script_->finished() && failure_.empty()) {
     failure_ = script_->message().empty()

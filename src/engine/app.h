@@ -24,6 +24,7 @@ namespace sky {
 
 class Input;
 class PreferenceStore;
+class Renderer;
 class ScriptRunner;
 class AppScriptHost;
 
@@ -38,6 +39,8 @@ struct AppOptions {
   int scene = 0;                // first scene's build index
   bool dev = false;             // developer keys
   uint64_t seed = 0;            // 0: a seed from the clock (headless runs default to 1)
+  std::string screenshotPath;   // write a PNG of the composed frame here
+  int screenshotFrame = -1;     // ... after this frame (1-based); -1: after the last frame
 };
 
 // The command line. Returns the options, or nullopt after printing what is wrong and the usage to
@@ -75,6 +78,8 @@ class App {
 
   Scene& scene() { return *scene_; }
   Input& input() { return *input_; }
+  // The renderer of the window, or of headless screenshots; null when nothing is drawn.
+  Renderer* renderer() { return renderer_.get(); }
   PreferenceStore& prefs() { return *prefs_; }
   const AppOptions& options() const { return options_; }
   // A message for a refused script or a failed check ("file:line: ..."); empty if none.
@@ -87,6 +92,8 @@ class App {
   friend class AppScriptHost;
   struct Window;
   bool Done() const;
+  void Render();
+  bool TakeScreenshot();
 
   AppOptions options_;
   AppContent content_;
@@ -96,6 +103,7 @@ class App {
   std::unique_ptr<AppScriptHost> scriptHost_;
   std::unique_ptr<ScriptRunner> script_;
   std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
   std::string failure_;
   int framesRun_ = 0;
   bool started_ = false;

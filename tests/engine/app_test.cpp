@@ -16,6 +16,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render.h"
 
 namespace sky {
 namespace {
@@ -61,6 +62,10 @@ TEST(CommandLine, GoodOptions) {
   EXPECT_TRUE(o->dumpPrefs);
   EXPECT_EQ(o->scriptPath, "a.skyscript");
   EXPECT_TRUE(o->dev);
+  auto shot = Parse({"--screenshot", "out/a@b.png@30"}, err, code);
+  ASSERT_TRUE(shot) << err;
+  EXPECT_EQ(shot->screenshotPath, "out/a@b.png");
+  EXPECT_EQ(shot->screenshotFrame, 30);
   EXPECT_EQ(o->seed, 1u);  // headless runs are repeatable by default
   EXPECT_FALSE(Parse({}, err, code)->dev);  // developer keys are off unless asked for
 }
@@ -68,7 +73,8 @@ TEST(CommandLine, GoodOptions) {
 TEST(CommandLine, BadOptionsPrintUsageAndExitTwo) {
   const std::vector<std::vector<const char*>> bad = {
       {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--dt", "0"},
-      {"--dt", "abc"}, {"--scene", "x"}, {"--data-dir", ""}, {"--seed", "1.5"}, {"headless"}};
+      {"--dt", "abc"}, {"--scene", "x"}, {"--data-dir", ""}, {"--seed", "1.5"}, {"headless"},
+      {"--screenshot"}, {"--screenshot", "a.png@0"}, {"--screenshot", "a.png@x"}, {"--screenshot", "@3"}};
   for (const auto& args : bad) {
     std::string err;
     int code = 0;
@@ -224,6 +230,13 @@ TEST(Binary, HeadlessRunsDumpsPrefsAndRefusesBadInput) {
   Process failed = RunBinary("--headless --script " + check.string() + data);
   EXPECT_EQ(failed.code, 1);
   EXPECT_NE(failed.out.find("check.skyscript:3:"), std::string::npos) << failed.out;
+
+  const fs::path shot = dir.path / "shot.png";
+  Process screenshot = RunBinary("--headless --frames 3 --screenshot " + shot.string() + "@2" + data);
+  EXPECT_EQ(screenshot.code, 0) << screenshot.out;
+  const Picture picture = Picture::Load(shot);
+  EXPECT_EQ(picture.width, 1920);
+  EXPECT_EQ(picture.height, 1080);
 
   Process scene = RunBinary("--headless --scene 99" + data);
   EXPECT_EQ(scene.code, 2);
