@@ -13,6 +13,8 @@
 #include "engine/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
+#include "engine/ui/render_ui_painter.h"
+#include "engine/ui/ui.h"
 
 namespace sky {
 
@@ -131,16 +133,13 @@ class AppScriptHost final : public ScriptHost {
     return std::nullopt;
   }
   bool Click(std::string_view name, std::string& whyNot) override {
-    if (!app_.content_.click) {
-      whyNot = "this build has no clickable interface";
-      return false;
-    }
-    return app_.content_.click(app_.scene(), name, whyNot);
+    if (app_.content_.click) return app_.content_.click(app_.scene(), name, whyNot);
+    return ClickByName(app_.scene(), name, whyNot);
   }
   Vec2 ReferenceToScreen(Vec2 reference) override {
-    // Headless screens are the 1920x1080 reference canvas; a window scales it to its size.
-    const Vec2 screen = app_.input().screenSize();
-    return {reference.x * screen.x / 1920.f, reference.y * screen.y / 1080.f};
+    // The reference canvas fits the screen as the UI does: uniformly, centred, 16:9.
+    const UiRect fit = FitAspect(app_.input().screenSize());
+    return {fit.x + reference.x * fit.width / 1920.f, fit.y + reference.y * fit.height / 1080.f};
   }
   Input& input() override { return app_.input(); }
 
@@ -233,12 +232,14 @@ bool App::Start() {
     Log::Error(failure_);
     return false;
   }
+  ui_ = std::make_unique<UiSystem>();
   if (window_) {
     renderer_ = std::make_unique<Renderer>(window_->renderer);
   } else if (!options_.screenshotPath.empty()) {
     renderer_ = Renderer::CreateOffscreen(static_cast<int>(input_->screenSize().x),
                                           static_cast<int>(input_->screenSize().y));
   }
+  if (renderer_) uiPainter_ = std::make_unique<RenderUiPainter>(*renderer_);
   if (content_.onStart) content_.onStart(*scene_);
   scene_->LoadSceneNow(options_.scene);
   return true;
@@ -247,6 +248,12 @@ bool App::Start() {
 void App::Frame(float realDt) {
   if (script_) script_->BeforeFrame(realDt);
   input_->BeginFrame();
+  // The canvases fit the main camera's viewport (bars outside it stay free of UI).
+  if (Camera* cam = Camera::main(*scene_))
+    ui_->SetViewport(cam->pixelRect(input_->screenSize()));
+  else
+    ui_->SetViewport(std::nullopt);
+  ui_->ProcessInput(*scene_);
   scene_->RunFrame(realDt);
   ++framesRun_;
   if (window_ || framesRun_ == options_.screenshotFrame) Render();
@@ -270,6 +277,10 @@ bool App::Done() const {
 void App::Render() {
   if (!renderer_) return;
   renderer_->DrawScene(*scene_);
+  if (uiPainter_) {
+    ui_->Draw(*scene_, *uiPainter_);
+    renderer_->painter().Flush();
+  }
 }
 
 bool App::TakeScreenshot() {

@@ -25,6 +25,8 @@ namespace sky {
 class Input;
 class PreferenceStore;
 class Renderer;
+class RenderUiPainter;
+class UiSystem;
 class ScriptRunner;
 class AppScriptHost;
 
@@ -55,6 +57,7 @@ struct AppContent {
   // Runs once after the store and scene exist, before the first scene loads (game set-up).
   std::function<void(Scene&)> onStart;
   // Presses a UI object by name for `click NAME` in scripts; returns false with a reason.
+  // Unset: the UI toolkit's ClickByName.
   std::function<bool(Scene&, std::string_view name, std::string& whyNot)> click;
 };
 
@@ -80,6 +83,9 @@ class App {
   Input& input() { return *input_; }
   // The renderer of the window, or of headless screenshots; null when nothing is drawn.
   Renderer* renderer() { return renderer_.get(); }
+  UiSystem& ui() { return *ui_; }
+  // The UI's painter on the renderer (pictures are registered here); null when nothing is drawn.
+  RenderUiPainter* uiPainter() { return uiPainter_.get(); }
   PreferenceStore& prefs() { return *prefs_; }
   const AppOptions& options() const { return options_; }
   // A message for a refused script or a failed check ("file:line: ..."); empty if none.
@@ -104,6 +110,8 @@ class App {
   std::unique_ptr<ScriptRunner> script_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<RenderUiPainter> uiPainter_;
   std::string failure_;
   int framesRun_ = 0;
   bool started_ = false;

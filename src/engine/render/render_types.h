@@ -30,6 +30,8 @@ struct Color {
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
 
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+  // Channel by channel: how a tint applies to a colour.
+  constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   static constexpr Color Lerp(Color x, Color y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
             x.a + (y.a - x.a) * t};
@@ -56,6 +58,8 @@ struct Rect {
     return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
   }
   constexpr bool operator==(const Rect&) const = default;
+
+  static constexpr Rect FromMinMax(Vec2 lo, Vec2 hi) { return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}; }
 };
 
 // An axis-aligned box in world units, as drawables report their extent.

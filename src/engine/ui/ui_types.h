@@ -2,9 +2,6 @@
 // Value types of the UI toolkit: colours, pixel rectangles, text styles, the material a widget
 // draws with, listener lists, and the drawing seam (UiPainter). ui.h is the overview.
 //
-// UiColor and UiRect have the same fields and meaning as the render module's Color and Rect
-// (straight alpha 0..1; lower-left corner plus size, origin bottom-left), so the two can become
-// one type with a `using` once the modules meet.
 
 #include <algorithm>
 #include <cstddef>
@@ -19,48 +16,15 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/render_types.h"
 
 namespace sky {
 
-// A colour with straight (not premultiplied) alpha, each channel 0..1.
-struct UiColor {
-  float r = 1, g = 1, b = 1, a = 1;
-
-  // From 0xRRGGBB, as designers write palette entries.
-  static constexpr UiColor Hex(uint32_t rgb, float alpha = 1) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.f,
-            static_cast<float>((rgb >> 8) & 0xFF) / 255.f, static_cast<float>(rgb & 0xFF) / 255.f,
-            alpha};
-  }
-  static constexpr UiColor White() { return {1, 1, 1, 1}; }
-  static constexpr UiColor Black() { return {0, 0, 0, 1}; }
-  static constexpr UiColor Clear() { return {0, 0, 0, 0}; }
-
-  constexpr UiColor WithAlpha(float alpha) const { return {r, g, b, alpha}; }
-  // Channel by channel: how a tint applies to a colour.
-  constexpr UiColor operator*(UiColor o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-  constexpr bool operator==(const UiColor&) const = default;
-};
-
-// An axis-aligned rectangle: lower-left corner and size, origin bottom-left, y up.
-struct UiRect {
-  float x = 0, y = 0, width = 0, height = 0;
-
-  constexpr Vec2 min() const { return {x, y}; }
-  constexpr Vec2 max() const { return {x + width, y + height}; }
-  constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  constexpr Vec2 size() const { return {width, height}; }
-  // Half-open: the left and bottom edges belong to the rectangle, the right and top do not, so
-  // two rectangles that share an edge never both contain a point.
-  constexpr bool Contains(Vec2 p) const {
-    return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
-  }
-  constexpr bool operator==(const UiRect&) const = default;
-
-  static constexpr UiRect FromMinMax(Vec2 lo, Vec2 hi) {
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-  }
-};
+// The UI draws with the render module's colours and pixel rectangles (straight alpha 0..1; lower-
+// left corner plus size, origin bottom-left). Rect::Contains is half-open: the left and bottom
+// edges belong to the rectangle, the right and top do not, so neighbours never share a point.
+using UiColor = Color;
+using UiRect = Rect;
 
 // The overlap of two rectangles; zero-sized (at a's corner) when they do not overlap.
 constexpr UiRect Intersect(const UiRect& a, const UiRect& b) {

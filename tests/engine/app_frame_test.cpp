@@ -1,0 +1,68 @@
+// The composed frame of the app: the world through the main camera, the UI on top, scripted taps
+// reaching widgets through the same input path as a finger, and the screenshot of it all.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app.h"
+#include "engine/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+void BuildTestScreen(Scene& s) {
+  GameObject& cam = s.CreateObject("Main Camera");
+  cam.tag = "MainCamera";
+  cam.AddComponent<Camera>(CameraDef{.orthographicSize = 5, .backgroundColor = Color::Hex(0x101030)});
+  GameObject& box = s.CreateObject("box");
+  box.AddComponent<ShapeRenderer>(ShapeDef{.kind = ShapeKind::Rect, .size = {2, 2}, .color = Color::Hex(0xFF0000)});
+
+  GameObject& hud = s.CreateObject("HUD");
+  hud.AddComponent<Canvas>();
+  // A green button in the top-left corner that counts taps into the store.
+  GameObject& button = CreateUiObject(s, "CountButton", &hud.transform(),
+                                      RectDef::Place({0, 1}, {40, -40}, {200, 160}));
+  button.AddComponent<Image>(ImageDef{.color = Color::Hex(0x00FF00)});
+  button.AddComponent<Button>().onClick.AddListener([&s] {
+    s.prefs().SetInt("taps", s.prefs().GetInt("taps") + 1);
+  });
+  GameObject& label = CreateUiObject(s, "Label", &button.transform(), RectDef::Fill());
+  label.AddComponent<Text>(TextDef{.text = "Tap", .fontSize = 48, .color = Color::Black()});
+}
+
+TEST(AppFrame, WorldAndUiComposeAndScriptedInputReachesWidgets) {
+  const fs::path dir = fs::temp_directory_path() / ("skylift-frame-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path script = dir / "taps.skyscript";
+  // The button spans x 40..240 and y 880..1040 in reference pixels.
+  std::ofstream(script) << "wait 0.1\ntap 140 960\nwait 0.1\nclick CountButton\nwait 0.1\n"
+                           "tap 1000 500\nwait 0.1\nexpect-pref taps 2\n";
+  AppOptions o;
+  o.headless = true;
+  o.memoryStore = true;
+  o.scriptPath = script.string();
+  o.screenshotPath = (dir / "frame.png").string();
+  AppContent content;
+  content.scenes = {BuildTestScreen};
+  App app(o, std::move(content));
+  EXPECT_EQ(app.Run(), 0) << app.failure();
+
+  const Picture p = Picture::Load(dir / "frame.png");
+  ASSERT_EQ(p.width, 1920);
+  ASSERT_EQ(p.height, 1080);
+  // Rows count from the top in pictures.
+  EXPECT_EQ(p.At(960, 540), (Rgba8{255, 0, 0, 255}));  // the box at the camera's centre
+  EXPECT_EQ(p.At(1800, 100), (Rgba8{0x10, 0x10, 0x30, 255}));  // background
+  EXPECT_EQ(p.At(60, 60), (Rgba8{0, 255, 0, 255}));  // the button's corner, clear of its label
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sky
