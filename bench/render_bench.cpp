@@ -103,5 +103,68 @@ void BM_HudText(benchmark::State& state) {
 }
 BENCHMARK(BM_HudText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The busy frame: 300 shapes, 20 lines and 30 texts at 1920 x 1080, reported as a share
+// of a 60 fps frame budget, next to a frame that only clears and presents.
+void BM_BusyFrame(benchmark::State& state) {
+  Log::SetConsoleEcho(false);
+  Scene scene;
+  scene.input().SetScreenSize({kWidth, kHeight});
+  scene.CreateObject("Camera").AddComponent<Camera>(CameraDef{.orthographicSize = 9});
+  const ShapeKind kinds[] = {ShapeKind::Rect, ShapeKind::RoundedRect, ShapeKind::Circle,
+                             ShapeKind::Polygon};
+  for (int i = 0; i < 300; ++i) {
+    GameObject& o = scene.CreateObject("Shape");
+    o.transform().SetPosition(Vec2{-15.f + static_cast<float>(i % 30), -8.f + 1.6f * (i / 30)});
+    o.transform().SetRotation(static_cast<float>(i * 13 % 90));
+    o.AddComponent<ShapeRenderer>(ShapeDef{.kind = kinds[i % 4],
+                                           .size = {0.8f, 0.6f},
+                                           .cornerRadius = 0.12f,
+                                           .radius = 0.35f,
+                                           .points = {{-0.4f, -0.3f}, {0.4f, -0.3f}, {0, 0.4f}},
+                                           .color = Color::Hex(0x2B3145),
+                                           .color2 = Color::Hex(0x4B5A7A),
+                                           .gradient = i % 3 == 0 ? Gradient::Vertical : Gradient::None,
+                                           .outlineWidth = 0.05f,
+                                           .outlineColor = Color::Hex(0x8FA3C8),
+                                           .sortingLayer = SortingLayer::Mid});
+  }
+  for (int i = 0; i < 20; ++i) {
+    const float x = -15.f + 1.5f * static_cast<float>(i);
+    scene.CreateObject("Line").AddComponent<LineRenderer>(
+        LineDef{.positions = {{x, -7, 0}, {x + 2, 7, 0}},
+                .width = 0.1f,
+                .startColor = Color::Hex(0x45E0FF),
+                .endColor = Color::Hex(0x45E0FF),
+                .glowWidth = 0.2f,
+                .glowColor = Color::Hex(0x45E0FF, 0.4f),
+                .pattern = i % 2 ? LinePattern::Dashed : LinePattern::Solid,
+                .sortingLayer = SortingLayer::Effects});
+  }
+  auto renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+  TextDraw& text = renderer->text();
+  for (auto _ : state) {
+    renderer->DrawScene(scene);
+    for (int i = 0; i < 30; ++i)
+      text.Draw(Rect{40.f + 620.f * static_cast<float>(i % 3), 1000.f - 90.f * static_cast<float>(i / 3), 600, 60},
+                "Label " + std::to_string(i), TextStyle{.size = 40, .hAlign = HAlign::Left});
+    renderer->Present();
+    benchmark::ClobberMemory();
+  }
+  state.counters["budget_share"] = benchmark::Counter(
+      60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyClearPresent(benchmark::State& state) {
+  Log::SetConsoleEcho(false);
+  auto renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+  for (auto _ : state) {
+    renderer->Clear(Color::Hex(0x18143A));
+    renderer->Present();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_EmptyClearPresent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace sky
