@@ -1,19 +1,86 @@
 #include "scenes/scene_list.h"
 
+#include <array>
 #include <string>
 
 #include "core/scene_index.h"
+#include "engine/anim/anim.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "presentation/art/backgrounds.h"
+#include "presentation/art/character_rig.h"
+#include "presentation/art/pieces.h"
+#include "presentation/camera_follow.h"
+#include "presentation/controlling_camera_aspect_script.h"
 
 namespace sky {
+namespace {
+
+constexpr std::array<const char*, scenes::kSceneCount> kSceneNames = {
+    "Skylift",        "Level select", "Level 1",  "Level 2",         "Level 3",  "Level 4",
+    "Level 5",        "Level 6",      "Level 7",  "Level 8",         "Level 9",  "Level 10",
+    "Level 11",       "Level 12",     "Level 13", "Level 14",        "Level 15", "Level complete",
+    "Shop",           "You fell",     "Credits",  "Title menu",      "Leaderboards", "Settings"};
+
+// Turns its object slowly: the finish's spin on a screen that has no finish logic yet.
+struct Spin : Behaviour {
+  float degreesPerSecond = 40;
+  void Update() override { transform().Rotate(degreesPerSecond * scene().time().deltaTime()); }
+};
+
+// A screen whose game logic arrives in a later build: the world's look, the character on a
+// ledge, the finish, and the scene's name.
+void BuildPlaceholderScene(Scene& scene, int buildIndex) {
+  GameObject& cam = scene.CreateObject("Main Camera");
+  cam.tag = "MainCamera";
+  cam.transform().SetPosition(Vec3{0, 1.5f, -10});
+  cam.AddComponent<Camera>(CameraDef{.orthographicSize = 6, .postProcessing = true});
+  cam.AddComponent<ControllingCameraAspectScript>();
+
+  BuildBackdrop(scene, BackdropDef{.width = 40, .viewHeight = 16, .seed = 7}, {0, 1.5f});
+
+  GameObject& ground = scene.CreateObject("Ground");
+  ground.layer = Layers::Ground;
+  ground.transform().SetPosition(Vec2{0, -3.5f});
+  ground.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {24, 3}});
+  AddGroundArt(ground, Vec2{24, 3});
+
+  GameObject& character = scene.CreateObject("Player");
+  character.tag = "Player";
+  character.transform().SetPosition(Vec2{-4, -1.5f});
+  character.AddComponent<Animator>(MakeCharacterAnimationSet());
+  AddCharacterRig(character);
+
+  GameObject& box = scene.CreateObject("Box");
+  box.transform().SetPosition(Vec2{-1.5f, -1.5f});
+  AddBoxArt(box);
+
+  GameObject& finish = scene.CreateObject("Finish");
+  finish.transform().SetPosition(Vec2{4.5f, -0.6f});
+  AddFinishArt(finish);
+  finish.AddComponent<Spin>();
+
+  GameObject& hud = scene.CreateObject("HUD");
+  hud.AddComponent<Canvas>();
+  GameObject& title = CreateUiObject(scene, "Title", &hud.transform(),
+                                     RectDef::Place({0.5f, 1}, {0, -160}, {1400, 180}));
+  title.AddComponent<Text>(TextDef{.text = "Skylift", .fontSize = 150, .bold = true});
+  GameObject& name = CreateUiObject(scene, "SceneName", &hud.transform(),
+                                    RectDef::Place({0.5f, 1}, {0, -330}, {1400, 80}));
+  const std::string label = buildIndex == scenes::kStartupTitle
+                                ? std::string("The levels are being built")
+                                : std::string(kSceneNames[buildIndex]) + " is being built";
+  name.AddComponent<Text>(TextDef{.text = label, .fontSize = 54, .color = UiPalette::kTextDim});
+}
+
+}  // namespace
 
 std::vector<SceneBuilder> BuildSceneList() {
   std::vector<SceneBuilder> list;
   list.reserve(scenes::kSceneCount);
-  for (int i = 0; i < scenes::kSceneCount; ++i) {
-    // Screens and levels are built by their own builders as they arrive; until then a scene is an
-    // empty world with one object naming it.
-    list.push_back([i](Scene& scene) { scene.CreateObject("Scene " + std::to_string(i)); });
-  }
+  for (int i = 0; i < scenes::kSceneCount; ++i)
+    list.push_back([i](Scene& scene) { BuildPlaceholderScene(scene, i); });
   return list;
 }
 
