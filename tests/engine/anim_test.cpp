@@ -25,7 +25,7 @@ void Frames(Scene& scene, int frames, float dt = kDt) {
 }
 
 // A clip that writes one value into one channel: the channel tells which state is playing.
-ClipPtr Constant(std::string_view channel, float value, float length = 1, bool loop = true) {
+AnimClipPtr Constant(std::string_view channel, float value, float length = 1, bool loop = true) {
   return MakeClip({.name = std::string(channel),
                    .length = length,
                    .loop = loop,

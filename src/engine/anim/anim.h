@@ -140,10 +140,10 @@ class AnimationClip {
   uint8_t transformMask_ = 0;
 };
 
-using ClipPtr = std::shared_ptr<const AnimationClip>;
+using AnimClipPtr = std::shared_ptr<const AnimationClip>;
 
 // Makes a shared clip (what states hold).
-ClipPtr MakeClip(AnimationClipDef def);
+AnimClipPtr MakeClip(AnimationClipDef def);
 
 // ---------------------------------------------------------------------------------------------
 // Parameters and conditions
@@ -206,7 +206,7 @@ enum class StateLoop {
 
 struct AnimStateDef {
   std::string name{};
-  ClipPtr clip{};   // may be null: the state writes nothing and counts as finished at once
+  AnimClipPtr clip{};   // may be null: the state writes nothing and counts as finished at once
   float speed = 1;  // playback rate, >= 0
   StateLoop loop = StateLoop::FromClip;
   // Optional float parameter multiplying `speed` (for example a run cycle following the pace).
@@ -252,7 +252,7 @@ class AnimationSet {
   // shape of a skin. `clips` maps state names to clips; names that are not states are logged.
   static std::shared_ptr<const AnimationSet> Override(
       const AnimationSet& base, std::string name,
-      const std::vector<std::pair<std::string, ClipPtr>>& clips);
+      const std::vector<std::pair<std::string, AnimClipPtr>>& clips);
 
  private:
   friend class AnimationSetBuilder;
@@ -447,19 +447,19 @@ enum class AfterClip {
 namespace Tweens {
 // A decaying left-right jitter over `duration`: four swings of up to `amplitude` that end at 0.
 // Channel "shake" (or transform x offset).
-ClipPtr Shake(float amplitude, float duration, TweenTarget target = TweenTarget::Channels);
+AnimClipPtr Shake(float amplitude, float duration, TweenTarget target = TweenTarget::Channels);
 // "alpha" from `from` to `to`.
-ClipPtr Fade(float from, float to, float duration);
+AnimClipPtr Fade(float from, float to, float duration);
 // Grows to `scale` in the first 40% of `duration` and settles back to 1. Channel "scale" (or
 // transform scale).
-ClipPtr Pop(float scale, float duration, TweenTarget target = TweenTarget::Channels);
+AnimClipPtr Pop(float scale, float duration, TweenTarget target = TweenTarget::Channels);
 // Eased move from offset `from` to `to`. Channels "offsetX"/"offsetY" (or transform position).
-ClipPtr Slide(Vec2 from, Vec2 to, float duration, TweenTarget target = TweenTarget::Channels);
+AnimClipPtr Slide(Vec2 from, Vec2 to, float duration, TweenTarget target = TweenTarget::Channels);
 
 // A set in which `trigger` plays `clip` from any state, restarting it when fired again:
 // state "Idle" shows the clip's first frame, state named after the trigger plays the clip once,
 // then returns to "Idle" or holds. With it a screen says animator.SetTrigger("Start").
-AnimationSetPtr TriggerSet(std::string_view trigger, ClipPtr clip,
+AnimationSetPtr TriggerSet(std::string_view trigger, AnimClipPtr clip,
                            AfterClip after = AfterClip::ReturnToIdle);
 }  // namespace Tweens
 

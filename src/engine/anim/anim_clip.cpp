@@ -114,7 +114,7 @@ void AnimationClip::Sample(double time, bool loop,
   for (const AnimationTrack& track : tracks_) out(track, track.Sample(t));
 }
 
-ClipPtr AnimationClip::PoseAt(float time, std::string name) const {
+AnimClipPtr AnimationClip::PoseAt(float time, std::string name) const {
   AnimationClipDef def{.name = std::move(name), .length = 0, .loop = true};
   for (const AnimationTrack& track : tracks_) {
     const float value = track.Sample(time);
@@ -129,7 +129,7 @@ ClipPtr AnimationClip::PoseAt(float time, std::string name) const {
   return MakeClip(std::move(def));
 }
 
-ClipPtr MakeClip(AnimationClipDef def) {
+AnimClipPtr MakeClip(AnimationClipDef def) {
   return std::make_shared<const AnimationClip>(std::move(def));
 }
 

@@ -107,7 +107,7 @@ const ParameterDef* AnimationSet::FindParameter(std::string_view name) const {
 }
 
 AnimationSetPtr AnimationSet::Override(const AnimationSet& base, std::string name,
-                                       const std::vector<std::pair<std::string, ClipPtr>>& clips) {
+                                       const std::vector<std::pair<std::string, AnimClipPtr>>& clips) {
   auto set = std::make_shared<AnimationSet>(base);
   set->name_ = std::move(name);
   for (const auto& [stateName, clip] : clips) {

@@ -163,7 +163,7 @@ bool Animator::IsInState(std::string_view name) const {
 }
 
 float Animator::StateLength() const {
-  const ClipPtr& clip = set_->states()[state_].def.clip;
+  const AnimClipPtr& clip = set_->states()[state_].def.clip;
   return clip ? clip->length() : 0.f;
 }
 

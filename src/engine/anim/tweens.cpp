@@ -24,7 +24,7 @@ bool ToTransform(TweenTarget t) {
 
 }  // namespace
 
-ClipPtr Shake(float amplitude, float duration, TweenTarget target) {
+AnimClipPtr Shake(float amplitude, float duration, TweenTarget target) {
   const float d = Duration(duration);
   // Eight half swings that alternate sides and shrink linearly, from rest back to rest.
   constexpr int kSwings = 8;
@@ -44,7 +44,7 @@ ClipPtr Shake(float amplitude, float duration, TweenTarget target) {
   return MakeClip(std::move(def));
 }
 
-ClipPtr Fade(float from, float to, float duration) {
+AnimClipPtr Fade(float from, float to, float duration) {
   const float d = Duration(duration);
   return MakeClip(
       {.name = "Fade",
@@ -52,7 +52,7 @@ ClipPtr Fade(float from, float to, float duration) {
        .tracks = {AnimationTrack::ToChannel(AnimChannel::kAlpha, {{0, from}, {d, to}})}});
 }
 
-ClipPtr Pop(float scale, float duration, TweenTarget target) {
+AnimClipPtr Pop(float scale, float duration, TweenTarget target) {
   const float d = Duration(duration);
   const std::vector<Keyframe> keys{{0, 1}, {0.4f * d, scale}, {d, 1}};
   AnimationClipDef def{.name = "Pop", .length = d};
@@ -68,7 +68,7 @@ ClipPtr Pop(float scale, float duration, TweenTarget target) {
   return MakeClip(std::move(def));
 }
 
-ClipPtr Slide(Vec2 from, Vec2 to, float duration, TweenTarget target) {
+AnimClipPtr Slide(Vec2 from, Vec2 to, float duration, TweenTarget target) {
   const float d = Duration(duration);
   const std::vector<Keyframe> xs{{0, from.x}, {d, to.x}};
   const std::vector<Keyframe> ys{{0, from.y}, {d, to.y}};
@@ -88,9 +88,9 @@ ClipPtr Slide(Vec2 from, Vec2 to, float duration, TweenTarget target) {
   return MakeClip(std::move(def));
 }
 
-AnimationSetPtr TriggerSet(std::string_view trigger, ClipPtr clip, AfterClip after) {
+AnimationSetPtr TriggerSet(std::string_view trigger, AnimClipPtr clip, AfterClip after) {
   const std::string play(trigger);
-  ClipPtr idle = clip ? clip->PoseAt(0, "Idle") : nullptr;
+  AnimClipPtr idle = clip ? clip->PoseAt(0, "Idle") : nullptr;
   AnimationSetBuilder b(play + " tween");
   b.Trigger(play)
       .State({.name = "Idle", .clip = std::move(idle), .loop = StateLoop::Loop})

@@ -643,7 +643,7 @@ struct Keys {
 };
 
 // A clip over all rig channels: the given keys, and a held 0 for the channels not given.
-ClipPtr RigClip(std::string name, float length, bool loop, std::vector<Keys> given) {
+AnimClipPtr RigClip(std::string name, float length, bool loop, std::vector<Keys> given) {
   constexpr std::string_view kAll[] = {
       RigChannel::kLegSwing, RigChannel::kArmAngle, RigChannel::kArmSwing, RigChannel::kBodyBob,
       RigChannel::kJetFlame, RigChannel::kSquash,   RigChannel::kLean};
@@ -678,9 +678,9 @@ std::vector<Keyframe> Bounce(float period, float low, float peak) {
 
 }  // namespace
 
-std::vector<std::pair<std::string, ClipPtr>> MakeCharacterClips() {
+std::vector<std::pair<std::string, AnimClipPtr>> MakeCharacterClips() {
   using namespace RigChannel;
-  std::vector<std::pair<std::string, ClipPtr>> clips;
+  std::vector<std::pair<std::string, AnimClipPtr>> clips;
   auto add = [&](std::string_view state, float length, bool loop, std::vector<Keys> keys) {
     clips.emplace_back(std::string(state),
                        RigClip(std::string(state), length, loop, std::move(keys)));

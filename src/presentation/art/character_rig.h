@@ -191,7 +191,7 @@ inline constexpr float kAirborneSpeed = 0.5f;
 
 // The clips of the character's states, by state name; every clip writes every rig channel, so
 // no pose lingers from the state before. Skins override some of them (AnimationSet::Override).
-std::vector<std::pair<std::string, ClipPtr>> MakeCharacterClips();
+std::vector<std::pair<std::string, AnimClipPtr>> MakeCharacterClips();
 
 // The character's set: states idle, run, jump, fall, grab, grabRun and jetpack, chosen from the
 // driver's parameters (CharacterParam), all of which it declares:
