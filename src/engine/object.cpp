@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <set>
 
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -322,6 +323,15 @@ void Behaviour::RunTimers(double now) {
     if (!gameObject().activeInHierarchy() || gameObject().destroyed()) break;
   }
   std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+}
+
+void ReportMissingReference(const Component& who, std::string_view className, std::string_view field) {
+  static std::set<std::pair<uint64_t, std::string>, std::less<>> reported;
+  const Handle h = who.handle();
+  const uint64_t id = (static_cast<uint64_t>(h.index) << 32) | h.generation;
+  if (!reported.emplace(id, std::string(field)).second) return;
+  Log::Error(std::string(className) + " on '" + who.gameObject().name + "': the reference '" +
+             std::string(field) + "' is not set");
 }
 
 // ---- GameObject ----
