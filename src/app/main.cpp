@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app.h"
+#include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,20 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fputs(err.empty() ? out.c_str() : err.c_str(), err.empty() ? stdout : stderr);
     return exitCode;
+  }
+  if (options->checkLevels) {
+    std::string report;
+    const auto problem = sky::CheckLevels(report);
+    std::fputs(report.c_str(), stdout);
+    if (problem) {
+      std::fprintf(stderr, "%s\n", problem->c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (options->tiledProject) {
+    std::fputs(sky::GameLevelClasses().TiledProjectJson().c_str(), stdout);
+    return 0;
   }
   sky::AppContent content;
   content.scenes = sky::BuildSceneList();

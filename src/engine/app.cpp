@@ -32,6 +32,8 @@ std::string UsageText() {
   --dump-prefs       print every saved entry as JSON on stdout at exit
   --seed N           seed of the game's random draws (headless default 1)
   --screenshot FILE  write a PNG of the last frame to FILE; FILE@N writes frame N instead
+  --check-levels     validate every level map in assets/levels and exit (1 on the first bad one)
+  --tiled-project    print the Tiled project file that declares the level classes, and exit
   --dev              developer keys (off by default, so a keyboard can never erase a save)
   --help             show this text
 )";
@@ -74,6 +76,10 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
       o.dumpPrefs = true;
     } else if (arg == "--dev") {
       o.dev = true;
+    } else if (arg == "--check-levels") {
+      o.checkLevels = true;
+    } else if (arg == "--tiled-project") {
+      o.tiledProject = true;
     } else if (arg == "--memory-store") {
       o.memoryStore = true;
     } else if (arg == "--frames") {

@@ -43,6 +43,8 @@ struct AppOptions {
   uint64_t seed = 0;            // 0: a seed from the clock (headless runs default to 1)
   std::string screenshotPath;   // write a PNG of the composed frame here
   int screenshotFrame = -1;     // ... after this frame (1-based); -1: after the last frame
+  bool checkLevels = false;     // validate every level map and exit
+  bool tiledProject = false;    // print the Tiled project file that declares the level classes
 };
 
 // The command line. Returns the options, or nullopt after printing what is wrong and the usage to

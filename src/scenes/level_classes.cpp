@@ -197,7 +197,7 @@ GameObject* LevelBuild::ObjectById(int id) const {
 
 namespace {
 
-void AddGround(Scene& scene, const TiledObject& o) {
+GameObject& AddGround(Scene& scene, const TiledObject& o) {
   GameObject& g = scene.CreateObject(o.name.empty() ? "Ground" : o.name);
   g.layer = Layers::Ground;
   g.tag = "Ground";
@@ -219,11 +219,13 @@ void AddGround(Scene& scene, const TiledObject& o) {
     case TiledShape::Point:
       break;  // refused by Validate
   }
+  return g;
 }
 
 }  // namespace
 
-void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& registry) {
+void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& registry,
+                const std::function<void(GameObject&, const TiledObject&)>& dressGround) {
   LevelBuild build(scene, map);
   struct Pending {
     const TiledObject* source;
@@ -235,7 +237,8 @@ void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& reg
     const bool ground = layer.name == kGroundLayerName;
     for (const TiledObject& o : layer.objects) {
       if (ground) {
-        AddGround(scene, o);
+        GameObject& g = AddGround(scene, o);
+        if (dressGround) dressGround(g, o);
         continue;
       }
       const ClassSpec* spec = registry.Find(o.className);

@@ -97,7 +97,8 @@ class LevelBuild {
   GameObject* ObjectById(int id) const;
 
  private:
-  friend void BuildLevel(Scene&, const TiledMap&, const LevelClassRegistry&);
+  friend void BuildLevel(Scene&, const TiledMap&, const LevelClassRegistry&,
+                         const std::function<void(GameObject&, const TiledObject&)>&);
   Scene& scene_;
   const TiledMap& map_;
   std::map<int, GameObject*> objects_;
@@ -106,8 +107,10 @@ class LevelBuild {
 // The layer whose rectangles, polygons, polylines and ellipses become static ground.
 inline constexpr std::string_view kGroundLayerName = "Ground";
 
-// Builds a validated map into the scene: ground colliders on the Ground layer, then every classed
-// object with its components. Call Validate first; a map that fails it must not be built.
-void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& registry);
+// Builds a validated map into the scene: ground colliders on the Ground layer (each handed to
+// `dressGround`, when given, for its look), then every classed object with its components. Call
+// Validate first; a map that fails it must not be built.
+void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& registry,
+                const std::function<void(GameObject&, const TiledObject&)>& dressGround = {});
 
 }  // namespace sky

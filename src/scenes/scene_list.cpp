@@ -13,6 +13,7 @@
 #include "presentation/art/pieces.h"
 #include "presentation/camera_follow.h"
 #include "presentation/controlling_camera_aspect_script.h"
+#include "scenes/game_levels.h"
 
 namespace sky {
 namespace {
@@ -80,7 +81,10 @@ std::vector<SceneBuilder> BuildSceneList() {
   std::vector<SceneBuilder> list;
   list.reserve(scenes::kSceneCount);
   for (int i = 0; i < scenes::kSceneCount; ++i)
-    list.push_back([i](Scene& scene) { BuildPlaceholderScene(scene, i); });
+    list.push_back([i](Scene& scene) {
+      if (scenes::IsLevel(i) && BuildMapLevel(scene, i)) return;
+      BuildPlaceholderScene(scene, i);
+    });
   return list;
 }
 

@@ -1,0 +1,167 @@
+#include "scenes/game_levels.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/log.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "engine/anim/anim.h"
+#include "flow/display_time.h"
+#include "flow/finish_point.h"
+#include "flow/game_manager.h"
+#include "flow/level_loader.h"
+#include "player/grab_controller.h"
+#include "player/magnettoturial.h"
+#include "player/player_movement.h"
+#include "presentation/art/backgrounds.h"
+#include "presentation/art/pieces.h"
+#include "scenes/level_rig.h"
+
+namespace sky {
+namespace fs = std::filesystem;
+
+const LevelClassRegistry& GameLevelClasses() {
+  static const LevelClassRegistry registry = [] {
+    LevelClassRegistry r;
+    // Where the character starts, and in which gravity mode.
+    r.Register({"Player", {{"MoonGravityOn", TiledPropertyType::Bool, false}}, {}});
+    r.Register({"FinishPoint",
+                {{"rotationSpeed", TiledPropertyType::Int, 1000}, {"scaleSpeed", TiledPropertyType::Int, 100}},
+                [](LevelObject& o) {
+                  auto& finish = o.object().AddComponent<FinishPoint>();
+                  finish.rotationSpeed = o.Int("rotationSpeed");
+                  finish.scaleSpeed = o.Int("scaleSpeed");
+                  AddFinishArt(o.object());
+                }});
+    // A movable crate the magnet can carry; its size is the rectangle's.
+    r.Register({"Box", {}, [](LevelObject& o) {
+                  GameObject& box = o.object();
+                  box.tag = "Box";
+                  box.layer = Layers::Box;
+                  const Vec2 size = o.source().size.x > 0 ? o.source().size : Vec2{1, 1};
+                  box.AddComponent<Rigidbody2D>(BodyDef{});
+                  box.AddComponent<BoxCollider2D>(BoxColliderDef{.size = size, .friction = 0.6f});
+                  AddBoxArt(box, size);
+                }});
+    // The magnet tutorial's hint zone: the magnet control animates while the character is inside.
+    r.Register({"MagnetHint", {}, [](LevelObject& o) {
+                  o.object().layer = Layers::Trigger;
+                  o.object().AddComponent<BoxCollider2D>(
+                      BoxColliderDef{.size = o.source().size, .isTrigger = true});
+                  o.object().AddComponent<Magnettoturial>();
+                }});
+    return r;
+  }();
+  return registry;
+}
+
+fs::path AssetsDir() {
+  if (const char* env = std::getenv("SKYLIFT_ASSETS"); env && *env) return env;
+  if (char* base = SDL_GetBasePath()) {
+    fs::path dir = base;
+    SDL_free(base);
+    for (int i = 0; i < 4 && !dir.empty(); ++i) {
+      if (fs::is_directory(dir / "assets" / "levels")) return dir / "assets";
+      if (dir == dir.parent_path()) break;
+      dir = dir.parent_path();
+    }
+  }
+  return "assets";
+}
+
+fs::path LevelMapPath(int level) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level%02d.tmj", level);
+  return AssetsDir() / "levels" / name;
+}
+
+void BuildErrorScreen(Scene& scene, const std::string& message) {
+  Log::Error(message);
+  GameObject& cam = scene.CreateObject("Main Camera");
+  cam.tag = "MainCamera";
+  cam.AddComponent<Camera>(CameraDef{.backgroundColor = Color::Hex(0x1A1030)});
+  GameObject& canvas = scene.CreateObject("ErrorScreen");
+  canvas.AddComponent<Canvas>();
+  GameObject& panel = CreateUiObject(scene, "Panel", &canvas.transform(), RectDef::Fill(120));
+  panel.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel, .look = ImageLook::Rounded,
+                                     .outlineWidth = 4, .outlineColor = UiPalette::kAccent});
+  GameObject& title = CreateUiObject(scene, "Title", &panel.transform(),
+                                     RectDef::Place({0.5f, 1}, {0, -90}, {1400, 100}));
+  title.AddComponent<Text>(TextDef{.text = "This level could not be loaded", .fontSize = 64, .bold = true});
+  GameObject& text = CreateUiObject(scene, "Message", &panel.transform(), RectDef::Fill(120));
+  text.AddComponent<Text>(TextDef{.text = message, .fontSize = 36, .wrap = true});
+  GameObject& back = CreateUiObject(scene, "BackButton", &panel.transform(),
+                                    RectDef::Place({0.5f, 0}, {0, 110}, {420, 130}));
+  back.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent, .look = ImageLook::Rounded});
+  back.AddComponent<Button>().onClick.AddListener([&scene] { scene.LoadScene(0); });
+  GameObject& label = CreateUiObject(scene, "Label", &back.transform(), RectDef::Fill());
+  label.AddComponent<Text>(TextDef{.text = "Back", .fontSize = 52, .color = Color::Hex(0x1E1B3A), .bold = true});
+}
+
+bool BuildMapLevel(Scene& scene, int buildIndex) {
+  const fs::path path = LevelMapPath(buildIndex - 1);
+  if (!fs::exists(path)) return false;
+  auto read = ReadTiledMapFile(path);
+  if (auto* e = std::get_if<TiledError>(&read)) {
+    BuildErrorScreen(scene, e->message);
+    return true;
+  }
+  const TiledMap& map = std::get<TiledMap>(read);
+  const LevelClassRegistry& classes = GameLevelClasses();
+  if (auto problem = classes.Validate(map)) {
+    BuildErrorScreen(scene, *problem);
+    return true;
+  }
+
+  LevelRigDef def;
+  for (const TiledLayer& layer : map.layers)
+    for (const TiledObject& o : layer.objects)
+      if (o.className == "Player") {
+        def.spawn = o.position;
+        if (const TiledProperty* p = o.Find("MoonGravityOn")) def.startInMoonMode = std::get<bool>(p->value);
+      }
+
+  BuildBackdrop(scene, BackdropDef{.width = std::max(40.f, map.sizeInUnits.x + 20), .viewHeight = map.sizeInUnits.y + 20},
+                {map.sizeInUnits.x * 0.5f, map.sizeInUnits.y * 0.5f});
+  BuildLevel(scene, map, classes, [](GameObject& g, const TiledObject& o) {
+    if (o.shape == TiledShape::Polygon)
+      AddGroundArt(g, o.points);
+    else if (o.shape == TiledShape::Rectangle)
+      AddGroundArt(g, o.size);
+  });
+  const LevelRig rig = BuildLevelRig(scene, def);
+  rig.clock->WhichLIsIt = buildIndex - 1;
+
+  for (FinishPoint* finish : scene.FindObjectsOfType<FinishPoint>(true)) {
+    finish->player = rig.character;
+    finish->gameManagerObject = rig.gameManager->gameObject();
+    finish->timeDisplayer = rig.clock;
+  }
+  for (Magnettoturial* hint : scene.FindObjectsOfType<Magnettoturial>(true))
+    hint->Magnetbutton = rig.magnetToggle->GetComponent<Animator>();
+  return true;
+}
+
+std::optional<std::string> CheckLevels(std::string& out) {
+  const fs::path dir = AssetsDir() / "levels";
+  if (!fs::is_directory(dir)) return "no level folder at " + dir.string();
+  std::vector<fs::path> maps;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().extension() == ".tmj") maps.push_back(entry.path());
+  std::sort(maps.begin(), maps.end());
+  for (const fs::path& path : maps) {
+    auto read = ReadTiledMapFile(path);
+    if (auto* e = std::get_if<TiledError>(&read)) return e->message;
+    if (auto problem = GameLevelClasses().Validate(std::get<TiledMap>(read))) return *problem;
+    out += "ok " + path.string() + "\n";
+  }
+  out += std::to_string(maps.size()) + " maps checked\n";
+  return std::nullopt;
+}
+
+}  // namespace sky

@@ -1,0 +1,34 @@
+#pragma once
+// The game's levels: the classes a level map may use, where the maps live, the level scenes built
+// from them (with the rig around each), the error screen a bad map shows, and --check-levels.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/scene.h"
+#include "scenes/level_classes.h"
+
+namespace sky {
+
+// Every class a designer may place in a level map.
+const LevelClassRegistry& GameLevelClasses();
+
+// The folder holding levels/*.tmj: $SKYLIFT_ASSETS, else the nearest "assets" folder above the
+// running binary, else ./assets.
+std::filesystem::path AssetsDir();
+// assets/levels/levelNN.tmj for level n (1 to 15).
+std::filesystem::path LevelMapPath(int level);
+
+// Builds level scene `buildIndex` from its map: map, rig, backdrop. A missing map builds nothing
+// and returns false; a bad map shows the error screen (and returns true).
+bool BuildMapLevel(Scene& scene, int buildIndex);
+
+// A screen that shows what is wrong with a map, with a way back to the title.
+void BuildErrorScreen(Scene& scene, const std::string& message);
+
+// Reads and validates every map in assets/levels. Prints one line per map to `out`; returns the
+// first problem, or nullopt when all maps are good.
+std::optional<std::string> CheckLevels(std::string& out);
+
+}  // namespace sky

@@ -1,0 +1,241 @@
+#include "scenes/level_rig.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/anim/anim.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/synth.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/scene.h"
+#include "engine/ui/ui.h"
+#include "economy/skins_controller.h"
+#include "flow/display_time.h"
+#include "flow/game_manager.h"
+#include "flow/level_loader.h"
+#include "presentation/animated_image.h"
+#include "presentation/art/character_rig.h"
+#include "presentation/audio_manager.h"
+#include "presentation/camera_follow.h"
+#include "presentation/controlling_camera_aspect_script.h"
+#include "player/arrow_buttons.h"
+#include "player/character_controller.h"
+#include "player/grab_controller.h"
+#include "player/moon_controller.h"
+#include "player/player_lives.h"
+#include "player/player_movement.h"
+
+namespace sky {
+namespace {
+
+// The character's outline: a rounded capsule 0.8 wide and 1 tall, feet at y = -0.5.
+std::vector<Vec2> CharacterOutline() {
+  return {{-0.3f, -0.5f}, {0.3f, -0.5f}, {0.4f, -0.35f}, {0.4f, 0.3f},
+          {0.25f, 0.5f},  {-0.25f, 0.5f}, {-0.4f, 0.3f}, {-0.4f, -0.35f}};
+}
+
+GameObject& Ui(Scene& scene, const char* name, Transform* parent, Vec2 lowerLeft, Vec2 size) {
+  return CreateUiObject(scene, name, parent,
+                        RectDef{.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0},
+                                .sizeDelta = size, .anchoredPosition = lowerLeft});
+}
+
+// A round HUD button with an icon polygon (points in 0..1 of the button).
+GameObject& RoundButton(Scene& scene, const char* name, Transform* parent, Vec2 lowerLeft, float size,
+                        std::vector<Vec2> icon) {
+  GameObject& b = Ui(scene, name, parent, lowerLeft, {size, size});
+  b.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.75f),
+                                 .look = ImageLook::Circle,
+                                 .outlineWidth = 5,
+                                 .outlineColor = UiPalette::kPanelRim});
+  GameObject& glyph = CreateUiObject(scene, "Icon", &b.transform(), RectDef::Fill(size * 0.22f));
+  glyph.AddComponent<Image>(ImageDef{.color = UiPalette::kText,
+                                     .look = ImageLook::Polygon,
+                                     .polygon = std::move(icon),
+                                     .raycastTarget = false});
+  return b;
+}
+
+std::vector<Vec2> Arrow(Vec2 dir) {
+  // An arrowhead pointing along `dir` (one of the four axes) in 0..1 space.
+  const Vec2 c{0.5f, 0.5f};
+  const Vec2 side{-dir.y, dir.x};
+  return {c + dir * 0.45f, c - dir * 0.35f + side * 0.45f, c - dir * 0.15f, c - dir * 0.35f - side * 0.45f};
+}
+
+template <class ButtonKind>
+void ArrowButtonAt(Scene& scene, Transform* group, const char* name, Vec2 lowerLeft, Vec2 dir) {
+  GameObject& b = RoundButton(scene, name, group, lowerLeft, 150, Arrow(dir));
+  b.AddComponent<PointerEvents>();
+  b.AddComponent<ButtonKind>();
+}
+
+}  // namespace
+
+void EnsureSoundPlayer(Scene& scene) {
+  if (Audio_Manager::instance) return;
+  static const auto clips = SynthesizeGameClips();
+  GameObject& player = scene.CreateObject("Audio_Manager");
+  const GameMixerGroups groups = EnsureGameMixer(Mixer::Default());
+  player.AddComponent<Audio_Manager>(GameSounds(clips, groups));
+}
+
+LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
+  LevelRig rig;
+  EnsureSoundPlayer(scene);
+
+  // ---- HUD ----
+  GameObject& hud = scene.CreateObject("HUD");
+  hud.AddComponent<Canvas>();
+  rig.hud = &hud;
+  Transform* h = &hud.transform();
+
+  GameObject& earthStick = Ui(scene, "EarthJoystick", h, {60, 60}, {340, 340});
+  earthStick.AddComponent<Joystick>();
+  GameObject& moonStick = Ui(scene, "MoonJoystick", h, {60, 60}, {340, 340});
+  moonStick.AddComponent<Joystick>();
+
+  // The buttons scheme: LeftButton moves toward +x, so it sits on the arrow that points right.
+  GameObject& earthButtons = Ui(scene, "EarthButtons", h, {0, 0}, {520, 260});
+  ArrowButtonAt<RightButton>(scene, &earthButtons.transform(), "ArrowLeft", {60, 60}, {-1, 0});
+  ArrowButtonAt<LeftButton>(scene, &earthButtons.transform(), "ArrowRight", {260, 60}, {1, 0});
+  GameObject& moonButtons = Ui(scene, "MoonButtons", h, {0, 0}, {560, 520});
+  ArrowButtonAt<RightButton>(scene, &moonButtons.transform(), "ArrowLeft", {40, 200}, {-1, 0});
+  ArrowButtonAt<LeftButton>(scene, &moonButtons.transform(), "ArrowRight", {360, 200}, {1, 0});
+  ArrowButtonAt<UpButton>(scene, &moonButtons.transform(), "ArrowUp", {200, 340}, {0, 1});
+  ArrowButtonAt<downButton>(scene, &moonButtons.transform(), "ArrowDown", {200, 40}, {0, -1});
+  earthButtons.SetActive(false);
+  moonButtons.SetActive(false);
+  moonStick.SetActive(false);
+
+  // Magnet toggle (bottom right) and pause button (top right), with their play-area markers.
+  GameObject& magnet = RoundButton(scene, "MagnetToggle", h, {1720, 60}, 170,
+                                   {{0.2f, 0.9f}, {0.4f, 0.9f}, {0.4f, 0.45f}, {0.5f, 0.35f},
+                                    {0.6f, 0.45f}, {0.6f, 0.9f}, {0.8f, 0.9f}, {0.8f, 0.4f},
+                                    {0.5f, 0.12f}, {0.2f, 0.4f}});
+  auto& magnetToggle = magnet.AddComponent<Toggle>();
+  magnet.AddComponent<Animator>();
+  rig.magnetToggle = &magnetToggle;
+  GameObject& magnetRect = Ui(scene, "magnetRect", h, kMagnetMarker, {10, 10});
+  GameObject& pause = RoundButton(scene, "PauseButton", h, {1760, 920}, 130,
+                                  {{0.25f, 0.2f}, {0.42f, 0.2f}, {0.42f, 0.8f}, {0.25f, 0.8f}});
+  pause.AddComponent<Button>();
+  GameObject& pauseRect = Ui(scene, "pauseRect", h, kPauseMarker, {10, 10});
+
+  // Shields (top left) and the clock (top centre).
+  std::vector<Ref<Image>> shields;
+  for (int i = 0; i < 5; ++i) {
+    GameObject& s = Ui(scene, "Shield", h, {40.f + 84.f * static_cast<float>(i), 960}, {70, 80});
+    shields.push_back(s.AddComponent<Image>(ImageDef{
+        .color = Color::Hex(0x45E0FF), .look = ImageLook::Polygon,
+        .polygon = {{0.1f, 0.85f}, {0.5f, 1.f}, {0.9f, 0.85f}, {0.85f, 0.4f}, {0.5f, 0.f}, {0.15f, 0.4f}},
+        .raycastTarget = false}));
+  }
+  GameObject& timerText = Ui(scene, "TimerText", h, {860, 980}, {300, 70});
+  auto& timer = timerText.AddComponent<Text>(TextDef{.text = "0.00", .fontSize = 56, .bold = true});
+  GameObject& timerMin = Ui(scene, "TimerMin", h, {700, 980}, {160, 70});
+  auto& timerMinText = timerMin.AddComponent<Text>(TextDef{.fontSize = 56, .alignment = TextAnchor::MiddleRight});
+  GameObject& best = Ui(scene, "BestText", h, {860, 930}, {300, 50});
+  auto& bestText = best.AddComponent<Text>(TextDef{.fontSize = 34, .color = UiPalette::kTextDim});
+  GameObject& bestMin = Ui(scene, "BestMin", h, {700, 930}, {160, 50});
+  auto& bestMinText = bestMin.AddComponent<Text>(
+      TextDef{.fontSize = 34, .color = UiPalette::kTextDim, .alignment = TextAnchor::MiddleRight});
+
+  // The transition overlay: clear until the loader fires "Start", then it fades to black.
+  GameObject& overlay = CreateUiObject(scene, "Transition", h, RectDef::Fill());
+  overlay.AddComponent<Image>(ImageDef{.color = Color::Black(), .raycastTarget = false});
+  auto& fade = overlay.AddComponent<Animator>(
+      Tweens::TriggerSet("Start", Tweens::Fade(0, 1, 1), AfterClip::Hold));
+  overlay.AddComponent<AnimatedImage>();
+
+  // ---- Flow ----
+  GameObject& flow = scene.CreateObject("GameManager");
+  auto& loader = flow.AddComponent<LevelLoader>();
+  loader.transition = fade;
+  auto& manager = flow.AddComponent<GameManager>();
+  manager.levelLoader = loader;
+  auto& clock = flow.AddComponent<Display_Time>();
+  clock.timerText = timer;
+  clock.timerMin = timerMinText;
+  clock.highscoreText = bestText;
+  clock.bestMin = bestMinText;
+  rig.gameManager = &manager;
+  rig.clock = &clock;
+
+  // ---- Character ----
+  GameObject& c = scene.CreateObject("Player");
+  c.tag = "Player";
+  c.layer = Layers::Player;
+  c.transform().SetPosition(def.spawn);
+  auto& rb = c.AddComponent<Rigidbody2D>(BodyDef{.gravityScale = 3, .freezeRotation = true});
+  // No friction: the motor sets the run speed, and contact friction would eat into it.
+  c.AddComponent<PolygonCollider2D>(PolygonColliderDef{.points = CharacterOutline(), .friction = 0});
+  GameObject& groundCheck = scene.CreateObject("GroundCheck", &c.transform());
+  groundCheck.transform().SetLocalPosition({0, -0.5f, 0});
+  GameObject& holder = scene.CreateObject("BoxHolder", &c.transform());
+  holder.transform().SetLocalPosition({0.95f, 0.05f, 0});
+  holder.layer = Layers::Player;
+  holder.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {1, 1}, .friction = 0}).SetEnabled(false);
+
+  auto& animator = c.AddComponent<Animator>(MakeCharacterAnimationSet());
+  AddCharacterRig(c);
+  const LayerMask ground = LayerMask::Of(Layers::Ground);
+  auto& grab = c.AddComponent<GrabController>();
+  grab.magnetToggle = magnetToggle;
+  grab.Player = c;
+  grab.WhatIsGround = ground;
+  grab.boxHolder = holder;
+  grab.grabDist = 0.7f;
+  magnetToggle.onValueChanged.AddListener([&grab](bool) { grab.MagnetToggleValueHasChanged(); });
+  auto& motor = c.AddComponent<CharacterController>();
+  motor.rb = rb;
+  motor.grabController = grab;
+  motor.WhatIsGround = ground;
+  motor.GroundCheck = groundCheck;
+  auto& moon = c.AddComponent<MoonController>();
+  moon.rb = rb;
+  moon.grabControllerScipt = grab;
+  moon.WhatIsGround = ground;
+  auto& lives = c.AddComponent<PlayerLives>();
+  lives.shields = shields;
+  lives.fullShield = ImageDef{.color = Color::Hex(0x45E0FF), .look = ImageLook::Polygon,
+                              .polygon = shields.front()->polygon, .raycastTarget = false};
+  lives.emptyShield = ImageDef{.color = Color::Hex(0x45E0FF, 0.25f), .look = ImageLook::Polygon,
+                               .polygon = shields.front()->polygon, .raycastTarget = false};
+  auto& skins = c.AddComponent<SkinsController>();
+
+  auto& driver = c.AddComponent<PlayerMovement>();
+  driver.isJoyStick = true;  // until the control-scheme chooser reads the stored choice
+  driver.MoonGravityOn = def.startInMoonMode;
+  driver.controller = motor;
+  driver.moonControlelr = moon;
+  driver.grabController = grab;
+  driver.skinController = skins;
+  driver.rb = rb;
+  driver.animator = animator;
+  driver.gameManagerObject = flow;
+  driver.earthJoystickObject = earthStick;
+  driver.moonJoystickObject = moonStick;
+  driver.earthButtons = earthButtons;
+  driver.moonButtons = moonButtons;
+  driver.magnetRect = magnetRect.GetComponent<RectTransform>();
+  driver.pauseRect = pauseRect.GetComponent<RectTransform>();
+  motor.OnLandEvent.AddListener([&driver] { driver.OnLanding(); });
+  rig.driver = &driver;
+  rig.character = &c;
+  rig.magnet = &grab;
+
+  // ---- Camera ----
+  GameObject& cam = scene.CreateObject("Main Camera");
+  cam.tag = "MainCamera";
+  cam.transform().SetPosition(Vec3{def.spawn, -10});
+  cam.AddComponent<Camera>(CameraDef{.orthographicSize = def.cameraSize});
+  cam.AddComponent<ControllingCameraAspectScript>();
+  cam.AddComponent<CameraFollow>().target = c;
+  manager.mainCamera = cam;
+  rig.camera = &cam;
+  return rig;
+}
+
+}  // namespace sky
