@@ -21,6 +21,7 @@
 #include "presentation/controlling_camera_aspect_script.h"
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
+#include "player/desktop_controls.h"
 #include "player/grab_controller.h"
 #include "player/moon_controller.h"
 #include "player/player_lives.h"
@@ -119,7 +120,11 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   rig.magnetToggle = &magnetToggle;
   GameObject& magnetRect = Ui(scene, "magnetRect", h, kMagnetMarker, {10, 10});
   GameObject& pause = RoundButton(scene, "PauseButton", h, {1760, 920}, 130,
-                                  {{0.25f, 0.2f}, {0.42f, 0.2f}, {0.42f, 0.8f}, {0.25f, 0.8f}});
+                                  {{0.22f, 0.15f}, {0.4f, 0.15f}, {0.4f, 0.85f}, {0.22f, 0.85f}});
+  GameObject& secondBar = CreateUiObject(scene, "Icon2", &pause.transform(), RectDef::Fill(130 * 0.22f));
+  secondBar.AddComponent<Image>(ImageDef{.color = UiPalette::kText, .look = ImageLook::Polygon,
+                                         .polygon = {{0.6f, 0.15f}, {0.78f, 0.15f}, {0.78f, 0.85f}, {0.6f, 0.85f}},
+                                         .raycastTarget = false});
   pause.AddComponent<Button>();
   GameObject& pauseRect = Ui(scene, "pauseRect", h, kPauseMarker, {10, 10});
 
@@ -222,6 +227,9 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   driver.magnetRect = magnetRect.GetComponent<RectTransform>();
   driver.pauseRect = pauseRect.GetComponent<RectTransform>();
   motor.OnLandEvent.AddListener([&driver] { driver.OnLanding(); });
+  auto& desktop = c.AddComponent<DesktopControls>();
+  desktop.driver = driver;
+  desktop.magnetToggle = magnetToggle;
   rig.driver = &driver;
   rig.character = &c;
   rig.magnet = &grab;

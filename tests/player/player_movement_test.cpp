@@ -13,6 +13,7 @@
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
 #include "player/controls_manager.h"
+#include "player/desktop_controls.h"
 #include "player/grab_controller.h"
 #include "player/moon_controller.h"
 #include "player/player_movement.h"
@@ -230,6 +231,35 @@ TEST(PlayerMovement, FallingOutStoresTheLevelAndWithoutASchemeNothingIsChecked) 
   rig.Frame();
   EXPECT_EQ(rig.scene.prefs().GetInt("LastLevel", -1), rig.scene.buildIndex());
   EXPECT_TRUE(rig.animator->GetBool("isFalling"));
+}
+
+TEST(DesktopControls, KeysTakeEachSchemesOwnPath) {
+  for (int scheme = 0; scheme < 3; ++scheme) {
+    DriverRig rig;
+    rig.driver->isJoyStick = scheme == 0;
+    rig.driver->isSides = scheme == 1;
+    rig.driver->isButtons = scheme == 2;
+    auto& desktop = rig.driver->gameObject().AddComponent<DesktopControls>();
+    desktop.driver = rig.driver;
+    rig.Frame();
+    rig.scene.input().KeyDown(Key::D);
+    for (int i = 0; i < 3; ++i) rig.Frame();
+    const float expected = scheme == 1 ? 1.f : 40.f;  // sides carries runSpeed at the motor
+    EXPECT_FLOAT_EQ(rig.driver->horizontalMove, expected) << "scheme " << scheme;
+    if (scheme == 0) EXPECT_FLOAT_EQ(rig.earthStick->Horizontal(), 1);
+    if (scheme == 2) EXPECT_TRUE(LeftButton::leftButtonPressed);  // LeftButton steers toward +x
+    rig.scene.input().KeyUp(Key::D);
+    for (int i = 0; i < 3; ++i) rig.Frame();
+    EXPECT_FLOAT_EQ(rig.driver->horizontalMove, 0) << "scheme " << scheme;
+
+    // Space is a tap in the play area: a jump once the character stands on the floor.
+    for (int i = 0; i < 30; ++i) rig.Frame();
+    rig.scene.input().KeyDown(Key::Space);
+    rig.Frame();
+    rig.scene.input().KeyUp(Key::Space);
+    for (int i = 0; i < 6; ++i) rig.Frame();
+    EXPECT_GT(rig.rb->velocity().y, 5.f) << "scheme " << scheme;
+  }
 }
 
 // ---- The chooser ----

@@ -36,6 +36,10 @@ void Joystick::Release() {
   input_ = {};
 }
 
+void Joystick::SetExternalInput(Vec2 axes) {
+  external_ = {std::clamp(axes.x, -1.f, 1.f), std::clamp(axes.y, -1.f, 1.f)};
+}
+
 bool Joystick::OnPointerDown(const PointerEvent& e) {
   if (finger_ >= 0) return false;
   finger_ = e.fingerId;
@@ -65,7 +69,7 @@ void Joystick::Draw(const UiDrawContext& ctx) {
   if (radius <= 0) return;
   ctx.painter.FillCircle(c, radius, backgroundColor);
   ctx.painter.StrokeCircle(c, radius, std::max(2.f, 4 * ctx.scale), ringColor);
-  ctx.painter.FillCircle(c + input_ * (radius * handleRange), radius * handleSize, handleColor);
+  ctx.painter.FillCircle(c + Direction() * (radius * handleRange), radius * handleSize, handleColor);
 }
 
 }  // namespace sky

@@ -44,10 +44,13 @@ class Joystick : public UiComponent {
   UiColor handleColor;
 
   // -1..1, right and up positive.
-  float Horizontal() const { return input_.x; }
-  float Vertical() const { return input_.y; }
-  Vec2 Direction() const { return input_; }
+  float Horizontal() const { return Direction().x; }
+  float Vertical() const { return Direction().y; }
+  // A finger on the stick wins; without one, a held keyboard or gamepad direction shows.
+  Vec2 Direction() const { return finger_ >= 0 ? input_ : external_; }
   bool isHeld() const { return finger_ >= 0; }
+  // Keyboard and gamepad steer through the stick as a finger would (each axis clamped to -1..1).
+  void SetExternalInput(Vec2 axes);
 
   // ---- Layout ----
   // The background circle in screen pixels.
@@ -77,6 +80,7 @@ class Joystick : public UiComponent {
 
   int finger_ = -1;
   Vec2 input_{};
+  Vec2 external_{};
 };
 
 }  // namespace sky
