@@ -5,6 +5,7 @@
 
 #include "core/scene_index.h"
 #include "engine/anim/anim.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -23,6 +24,16 @@ constexpr std::array<const char*, scenes::kSceneCount> kSceneNames = {
     "Level 5",        "Level 6",      "Level 7",  "Level 8",         "Level 9",  "Level 10",
     "Level 11",       "Level 12",     "Level 13", "Level 14",        "Level 15", "Level complete",
     "Shop",           "You fell",     "Credits",  "Title menu",      "Leaderboards", "Settings"};
+
+// Return, Space or the gamepad's south button press the screen's one button.
+struct PressWithKeys : Behaviour {
+  Ref<Button> button;
+  void Update() override {
+    const Input& in = scene().input();
+    if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Space) || in.GetButtonDown(GamepadButton::South))
+      if (Button* b = button.Get()) b->Click();
+  }
+};
 
 // Turns its object slowly: the finish's spin on a screen that has no finish logic yet.
 struct Spin : Behaviour {
@@ -73,6 +84,19 @@ void BuildPlaceholderScene(Scene& scene, int buildIndex) {
                                 ? std::string("The levels are being built")
                                 : std::string(kSceneNames[buildIndex]) + " is being built";
   name.AddComponent<Text>(TextDef{.text = label, .fontSize = 54, .color = UiPalette::kTextDim});
+
+  // The start screen leads into the first level; every other unfinished screen back to the start.
+  const bool start = buildIndex == scenes::kStartupTitle;
+  const int target = start ? scenes::LevelToBuildIndex(1) : scenes::kStartupTitle;
+  GameObject& go = CreateUiObject(scene, start ? "PlayButton" : "BackButton", &hud.transform(),
+                                  RectDef::Place({0.5f, 0.5f}, {0, 40}, {460, 150}));
+  go.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent, .look = ImageLook::Rounded, .cornerRadius = 40});
+  auto& button = go.AddComponent<Button>();
+  button.onClick.AddListener([&scene, target] { scene.LoadScene(target); });
+  GameObject& goLabel = CreateUiObject(scene, "Label", &go.transform(), RectDef::Fill());
+  goLabel.AddComponent<Text>(
+      TextDef{.text = start ? "Play" : "Back", .fontSize = 64, .color = Color::Hex(0x1E1B3A), .bold = true});
+  hud.AddComponent<PressWithKeys>().button = button;
 }
 
 }  // namespace
