@@ -139,6 +139,9 @@ void DesktopControls::Update() {
       Tap({size.x * 0.6f, size.y * 0.65f});
     }
   }
+  if (Pressed(DesktopAction::Switch))  // the switch button, when a station shows it
+    for (Button* b : scene().FindObjectsOfType<Button>())
+      if (b->gameObject().name == "SwitchButton") b->Click();
   if (Pressed(DesktopAction::Magnet))
     if (Toggle* t = magnetToggle.Get()) t->SetIsOn(!t->isOn());
 }

@@ -15,7 +15,9 @@
 #include "flow/finish_point.h"
 #include "flow/game_manager.h"
 #include "flow/level_loader.h"
+#include "player/box_gravity.h"
 #include "player/grab_controller.h"
+#include "player/switch.h"
 #include "player/magnettoturial.h"
 #include "player/player_movement.h"
 #include "presentation/art/backgrounds.h"
@@ -44,9 +46,16 @@ const LevelClassRegistry& GameLevelClasses() {
                   box.tag = "Box";
                   box.layer = Layers::Box;
                   const Vec2 size = o.source().size.x > 0 ? o.source().size : Vec2{1, 1};
-                  box.AddComponent<Rigidbody2D>(BodyDef{});
+                  auto& rb = box.AddComponent<Rigidbody2D>(BodyDef{});
                   box.AddComponent<BoxCollider2D>(BoxColliderDef{.size = size, .friction = 0.6f});
+                  box.AddComponent<BoxGravity>().rb = rb;
                   AddBoxArt(box, size);
+                }});
+    // A gravity switch station; the character toggles earth and moon mode within one unit of it.
+    r.Register({"Switch", {}, [](LevelObject& o) {
+                  auto& station = o.object().AddComponent<Switch>();
+                  station.myPos = o.object();
+                  AddSwitchStationArt(o.object());
                 }});
     // The magnet tutorial's hint zone: the magnet control animates while the character is inside.
     r.Register({"MagnetHint", {}, [](LevelObject& o) {
@@ -141,6 +150,13 @@ bool BuildMapLevel(Scene& scene, int buildIndex) {
     finish->player = rig.character;
     finish->gameManagerObject = rig.gameManager->gameObject();
     finish->timeDisplayer = rig.clock;
+  }
+  for (BoxGravity* box : scene.FindObjectsOfType<BoxGravity>(true)) box->movementScript = rig.driver;
+  for (Switch* station : scene.FindObjectsOfType<Switch>(true)) {
+    station->movement = rig.driver;
+    station->Player = rig.character;
+    station->aniamtor = station->GetComponent<Animator>();
+    AddSwitchPrompt(scene, rig, *station);
   }
   for (Magnettoturial* hint : scene.FindObjectsOfType<Magnettoturial>(true))
     hint->Magnetbutton = rig.magnetToggle->GetComponent<Animator>();

@@ -26,6 +26,7 @@
 #include "player/moon_controller.h"
 #include "player/player_lives.h"
 #include "player/player_movement.h"
+#include "player/switch.h"
 
 namespace sky {
 namespace {
@@ -80,6 +81,24 @@ void EnsureSoundPlayer(Scene& scene) {
   GameObject& player = scene.CreateObject("Audio_Manager");
   const GameMixerGroups groups = EnsureGameMixer(Mixer::Default());
   player.AddComponent<Audio_Manager>(GameSounds(clips, groups));
+}
+
+void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station) {
+  Transform* h = &rig.hud->transform();
+  // Two arrows, up and down: the gravity flips.
+  GameObject& button = RoundButton(scene, "SwitchButton", h, {1560, 200}, 150,
+                                   {{0.3f, 0.45f}, {0.5f, 0.85f}, {0.7f, 0.45f}});
+  GameObject& down = CreateUiObject(scene, "Icon2", &button.transform(), RectDef::Fill(150 * 0.22f));
+  down.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent, .look = ImageLook::Polygon,
+                                    .polygon = {{0.3f, 0.4f}, {0.7f, 0.4f}, {0.5f, 0.0f}},
+                                    .raycastTarget = false});
+  button.AddComponent<Button>().onClick.AddListener([&station] { station.Switchi(); });
+  GameObject& hint = Ui(scene, "SwitchHint", h, {560, 420}, {800, 80});
+  hint.AddComponent<Text>(TextDef{.text = "Tap the switch to change gravity", .fontSize = 44});
+  button.SetActive(false);
+  hint.SetActive(false);
+  station.switchButton = button;
+  station.interactText = hint;
 }
 
 LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {

@@ -42,6 +42,11 @@ struct LevelRigDef {
 // as scene builders are).
 LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def);
 
+// A station's own prompt on the HUD: the switch button in the bottom-right block and the hint
+// text, both hidden until the character is in reach.
+class Switch;
+void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station);
+
 // The sound player, made once per process and carried across scenes.
 void EnsureSoundPlayer(Scene& scene);
 
