@@ -205,6 +205,8 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   auto& animator = c.AddComponent<Animator>(MakeCharacterAnimationSet());
   AddCharacterRig(c);
   const LayerMask ground = LayerMask::Of(Layers::Ground);
+  // The character stands on crates as on ground (it climbs them); the magnet's wall test is ground.
+  const LayerMask footing = LayerMask::Of(Layers::Ground) | LayerMask::Of(Layers::Box);
   auto& grab = c.AddComponent<GrabController>();
   grab.magnetToggle = magnetToggle;
   grab.Player = c;
@@ -215,12 +217,12 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   auto& motor = c.AddComponent<CharacterController>();
   motor.rb = rb;
   motor.grabController = grab;
-  motor.WhatIsGround = ground;
+  motor.WhatIsGround = footing;
   motor.GroundCheck = groundCheck;
   auto& moon = c.AddComponent<MoonController>();
   moon.rb = rb;
   moon.grabControllerScipt = grab;
-  moon.WhatIsGround = ground;
+  moon.WhatIsGround = footing;
   auto& lives = c.AddComponent<PlayerLives>();
   lives.shields = shields;
   lives.fullShield = ImageDef{.color = Color::Hex(0x45E0FF), .look = ImageLook::Polygon,
