@@ -9,17 +9,6 @@
 namespace sky {
 namespace {
 
-std::string_view ValueKind(const TiledValue& v) {
-  switch (v.index()) {
-    case 0: return "bool";
-    case 1: return "int";
-    case 2: return "float";
-    case 3: return "string";
-    case 4: return "color";
-    default: return "object";
-  }
-}
-
 // The variant alternative a property type is stored as.
 size_t AlternativeOf(TiledPropertyType t) {
   switch (t) {
