@@ -246,8 +246,12 @@ TEST(DesktopControls, KeysTakeEachSchemesOwnPath) {
     for (int i = 0; i < 3; ++i) rig.Frame();
     const float expected = scheme == 1 ? 1.f : 40.f;  // sides carries runSpeed at the motor
     EXPECT_FLOAT_EQ(rig.driver->horizontalMove, expected) << "scheme " << scheme;
-    if (scheme == 0) EXPECT_FLOAT_EQ(rig.earthStick->Horizontal(), 1);
-    if (scheme == 2) EXPECT_TRUE(LeftButton::leftButtonPressed);  // LeftButton steers toward +x
+    if (scheme == 0) {
+      EXPECT_FLOAT_EQ(rig.earthStick->Horizontal(), 1);
+    }
+    if (scheme == 2) {
+      EXPECT_TRUE(LeftButton::leftButtonPressed);  // LeftButton steers toward +x
+    }
     rig.scene.input().KeyUp(Key::D);
     for (int i = 0; i < 3; ++i) rig.Frame();
     EXPECT_FLOAT_EQ(rig.driver->horizontalMove, 0) << "scheme " << scheme;
