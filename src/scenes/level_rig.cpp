@@ -135,7 +135,23 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
                                     {0.6f, 0.45f}, {0.6f, 0.9f}, {0.8f, 0.9f}, {0.8f, 0.4f},
                                     {0.5f, 0.12f}, {0.2f, 0.4f}});
   auto& magnetToggle = magnet.AddComponent<Toggle>();
-  magnet.AddComponent<Animator>();
+  // On: an accent ring around the button. The hint zone makes the button pulse.
+  GameObject& magnetOn = CreateUiObject(scene, "MagnetOn", &magnet.transform(), RectDef::Fill(-6));
+  magnetToggle.SetGraphic(&magnetOn.AddComponent<Image>(
+      ImageDef{.color = Color::Clear(), .look = ImageLook::Circle, .outlineWidth = 10,
+               .outlineColor = UiPalette::kAccent, .raycastTarget = false}));
+  magnet.AddComponent<Animator>(
+      AnimationSetBuilder("magnet hint")
+          .Bool("playanimation")
+          .State({.name = "Idle", .clip = Tweens::Pop(1, 0.01f)})
+          .State({.name = "Pulse", .clip = MakeClip(AnimationClipDef{
+                                        .name = "pulse", .length = 0.8f, .loop = true,
+                                        .tracks = {{.channel = std::string(AnimChannel::kScale),
+                                                    .keys = {{0, 1}, {0.4f, 1.18f}, {0.8f, 1}}}}})})
+          .Transition({.from = "Idle", .to = "Pulse", .conditions = {When::True("playanimation")}})
+          .Transition({.from = "Pulse", .to = "Idle", .conditions = {When::False("playanimation")}})
+          .Build());
+  magnet.AddComponent<AnimatedImage>();
   rig.magnetToggle = &magnetToggle;
   GameObject& magnetRect = Ui(scene, "magnetRect", h, kMagnetMarker, {10, 10});
   GameObject& pause = RoundButton(scene, "PauseButton", h, {1760, 920}, 130,
