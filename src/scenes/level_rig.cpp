@@ -21,6 +21,8 @@
 #include "presentation/controlling_camera_aspect_script.h"
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
+#include "player/controls_manager.h"
+#include "player/controls_page.h"
 #include "player/desktop_controls.h"
 #include "player/grab_controller.h"
 #include "player/moon_controller.h"
@@ -108,6 +110,8 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   // ---- HUD ----
   GameObject& hud = scene.CreateObject("HUD");
   hud.AddComponent<Canvas>();
+  // The scheme chooser starts before the driver, so the driver shows the stored scheme's controls.
+  auto& chooser = hud.AddComponent<ControlsManager>();
   rig.hud = &hud;
   Transform* h = &hud.transform();
 
@@ -248,7 +252,6 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   auto& skins = c.AddComponent<SkinsController>();
 
   auto& driver = c.AddComponent<PlayerMovement>();
-  driver.isJoyStick = true;  // until the control-scheme chooser reads the stored choice
   driver.MoonGravityOn = def.startInMoonMode;
   driver.controller = motor;
   driver.moonControlelr = moon;
@@ -269,6 +272,58 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   desktop.magnetToggle = magnetToggle;
   rig.driver = &driver;
   rig.character = &c;
+
+  // ---- Controls page: the scheme chooser and the key table, from the HUD's controls button ----
+  GameObject& controlsButton = RoundButton(scene, "ControlsButton", h, {1590, 920}, 130,
+                                           {{0.2f, 0.62f}, {0.8f, 0.62f}, {0.8f, 0.74f}, {0.2f, 0.74f}});
+  for (float y : {0.26f, 0.44f}) {
+    GameObject& bar = CreateUiObject(scene, "Icon", &controlsButton.transform(), RectDef::Fill(130 * 0.22f));
+    bar.AddComponent<Image>(ImageDef{.color = UiPalette::kText, .look = ImageLook::Polygon,
+                                     .polygon = {{0.2f, y}, {0.8f, y}, {0.8f, y + 0.12f}, {0.2f, y + 0.12f}},
+                                     .raycastTarget = false});
+  }
+  GameObject& pageObject = CreateUiObject(scene, "ControlsPage", h, RectDef::Fill(100));
+  pageObject.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel, .look = ImageLook::Rounded,
+                                          .outlineWidth = 4, .outlineColor = UiPalette::kPanelRim});
+  Transform* pg = &pageObject.transform();
+  CreateUiObject(scene, "Title", pg, RectDef::Place({0.5f, 1}, {0, -70}, {1000, 90}))
+      .AddComponent<Text>(TextDef{.text = "Controls", .fontSize = 64, .bold = true});
+  chooser.movementScript = driver;
+  const char* schemeNames[] = {"Joystick", "Sides", "Buttons"};
+  Ref<Toggle>* slots[] = {&chooser.JoystickToggle, &chooser.SidesToggle, &chooser.ButtonsToggle};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& t = CreateUiObject(scene, (std::string(schemeNames[i]) + "Toggle").c_str(), pg,
+                                   RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -230}, {400, 130}));
+    t.AddComponent<Image>(ImageDef{.color = UiPalette::kControl, .look = ImageLook::Rounded});
+    auto& toggle = t.AddComponent<Toggle>();
+    GameObject& ring = CreateUiObject(scene, "On", &t.transform(), RectDef::Fill(-6));
+    toggle.SetGraphic(&ring.AddComponent<Image>(ImageDef{.color = Color::Clear(), .look = ImageLook::Rounded,
+                                                         .outlineWidth = 8, .outlineColor = UiPalette::kAccent,
+                                                         .raycastTarget = false}));
+    CreateUiObject(scene, "Label", &t.transform(), RectDef::Fill())
+        .AddComponent<Text>(TextDef{.text = schemeNames[i], .fontSize = 46});
+    *slots[i] = toggle;
+  }
+  std::string keys;
+  for (const DesktopBinding& b : DefaultDesktopBindings()) {
+    std::string line = std::string(DesktopActionName(b.action)) + ":  ";
+    for (size_t k = 0; k < b.keys.size(); ++k) line += (k ? ", " : "") + std::string(KeyName(b.keys[k]));
+    for (GamepadButton g : b.buttons) line += ", " + std::string(GamepadButtonName(g));
+    keys += line + "\n";
+  }
+  keys += "Help:  F1";
+  CreateUiObject(scene, "Keys", pg, RectDef::Place({0.5f, 0.5f}, {0, -90}, {1500, 520}))
+      .AddComponent<Text>(TextDef{.text = keys, .fontSize = 38, .color = UiPalette::kTextDim});
+  GameObject& close = CreateUiObject(scene, "CloseControls", pg, RectDef::Place({0.5f, 0}, {0, 90}, {380, 130}));
+  close.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent, .look = ImageLook::Rounded});
+  CreateUiObject(scene, "Label", &close.transform(), RectDef::Fill())
+      .AddComponent<Text>(TextDef{.text = "Play", .fontSize = 52, .color = Color::Hex(0x1E1B3A), .bold = true});
+  auto& controlsPage = hud.AddComponent<ControlsPage>();
+  controlsPage.page = pageObject;
+  controlsPage.driver = driver;
+  controlsButton.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Open(); });
+  close.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Close(); });
+  pageObject.SetActive(false);
   rig.magnet = &grab;
 
   // ---- Camera ----

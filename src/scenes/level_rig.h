@@ -50,8 +50,9 @@ void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station);
 // The sound player, made once per process and carried across scenes.
 void EnsureSoundPlayer(Scene& scene);
 
-// HUD geometry, reference pixels (the markers' lower-left corners).
-inline constexpr Vec2 kMagnetMarker{1700, 360};
+// HUD geometry, reference pixels (the markers' lower-left corners). The top-right block holds the
+// controls and pause buttons, the bottom-right one the switch and magnet buttons.
+inline constexpr Vec2 kMagnetMarker{1560, 360};
 inline constexpr Vec2 kPauseMarker{1640, 900};
 
 }  // namespace sky
