@@ -293,7 +293,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   Ref<Toggle>* slots[] = {&chooser.JoystickToggle, &chooser.SidesToggle, &chooser.ButtonsToggle};
   for (int i = 0; i < 3; ++i) {
     GameObject& t = CreateUiObject(scene, (std::string(schemeNames[i]) + "Toggle").c_str(), pg,
-                                   RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -230}, {400, 130}));
+                                   RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -190}, {400, 130}));
     t.AddComponent<Image>(ImageDef{.color = UiPalette::kControl, .look = ImageLook::Rounded});
     auto& toggle = t.AddComponent<Toggle>();
     GameObject& ring = CreateUiObject(scene, "On", &t.transform(), RectDef::Fill(-6));
@@ -312,9 +312,9 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
     keys += line + "\n";
   }
   keys += "Help:  F1";
-  CreateUiObject(scene, "Keys", pg, RectDef::Place({0.5f, 0.5f}, {0, -90}, {1500, 520}))
-      .AddComponent<Text>(TextDef{.text = keys, .fontSize = 38, .color = UiPalette::kTextDim});
-  GameObject& close = CreateUiObject(scene, "CloseControls", pg, RectDef::Place({0.5f, 0}, {0, 90}, {380, 130}));
+  CreateUiObject(scene, "Keys", pg, RectDef::Place({0.5f, 0.5f}, {0, -65}, {1500, 340}))
+      .AddComponent<Text>(TextDef{.text = keys, .fontSize = 32, .color = UiPalette::kTextDim});
+  GameObject& close = CreateUiObject(scene, "CloseControls", pg, RectDef::Place({0.5f, 0}, {0, 45}, {380, 130}));
   close.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent, .look = ImageLook::Rounded});
   CreateUiObject(scene, "Label", &close.transform(), RectDef::Fill())
       .AddComponent<Text>(TextDef{.text = "Play", .fontSize = 52, .color = Color::Hex(0x1E1B3A), .bold = true});
