@@ -715,5 +715,67 @@ TEST_F(RenderTest, PostProcessingAddsGlowAroundBrightThingsAndDarkensTheCorners)
   EXPECT_EQ(glow.At(1, 1), plain.At(1, 1));
 }
 
+// Offscreen, the painter fills its triangles into the surface itself; into a texture target SDL
+// fills them. Both must give the same bytes wherever the viewport and the clip rectangle cut the
+// drawing: solid, shaded and translucent triangles, discs, outlines, soft bands, corners at
+// fractions of a pixel and off the target's edges. (Nothing here is an axis-aligned rectangle
+// of two triangles, which SDL fills as a rectangle, see raster.h.)
+TEST_F(RenderTest, ThePaintersOwnFillGivesSdlsBytes) {
+  SDL_Renderer* sdl = renderer->sdl();
+  SDL_Texture* texture =
+      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+  ASSERT_NE(texture, nullptr) << SDL_GetError();
+  Painter& painter = renderer->painter();
+  auto paint = [&] {
+    const Vec2 diamond[4] = {{-12.3f, 40.6f}, {30.2f, -9.7f}, {71.9f, 40.1f}, {30.5f, 88.4f}};
+    painter.FillPolygon(diamond, Color::Hex(0x3A6FD0));
+    const Vec2 slab[4] = {{60.5f, 20.25f}, {150.75f, 35.5f}, {140.1f, 80.9f}, {55.3f, 70.2f}};
+    const Color shades[4] = {Color::Hex(0xFF0000), Color::Hex(0x00FF00), Color::Hex(0x0000FF),
+                             Color::Hex(0xFFFFFF)};
+    painter.FillPolygon(slab, shades);
+    painter.Band(slab, -2.5f, Color::Hex(0x101010), 0, Color::Hex(0x101010));
+    painter.Band(diamond, 0, Color::Hex(0xFFE27A, 0.6f), 14, Color::Hex(0xFFE27A, 0));
+    painter.FillCircle({100.4f, 45.6f}, 23.7f, Color::Hex(0x45E0FF, 0.45f));
+    painter.Triangle({-30, 95}, {90.5f, 60.5f}, {170, 100}, Color::Hex(0xFF6A3D, 0.8f),
+                     Color::Hex(0x47E0FF, 0.2f), Color::Hex(0xFFFFFF, 1));
+  };
+  struct Case {
+    const char* what;
+    SDL_Rect viewport;
+    const SDL_Rect* clip;
+  };
+  const SDL_Rect clip{-5, 10, 90, 40};
+  const Case cases[] = {
+      {"whole target", {0, 0, kWidth, kHeight}, nullptr},
+      {"viewport", {13, 7, 120, 70}, nullptr},
+      {"viewport and clip rectangle", {13, 7, 120, 70}, &clip},
+      {"clip rectangle", {0, 0, kWidth, kHeight}, &clip},
+  };
+  renderer->Clear(kSky);
+  const Picture cleared = renderer->ReadPixels();
+  for (const Case& c : cases) {
+    Picture pictures[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      SDL_SetRenderTarget(sdl, pass == 0 ? texture : nullptr);
+      SDL_RenderSetViewport(sdl, nullptr);
+      renderer->Clear(kSky);
+      SDL_RenderSetViewport(sdl, &c.viewport);
+      SDL_RenderSetClipRect(sdl, c.clip);
+      paint();
+      painter.Flush();
+      SDL_RenderSetClipRect(sdl, nullptr);
+      SDL_RenderSetViewport(sdl, nullptr);
+      pictures[pass] = renderer->ReadPixels();
+    }
+    EXPECT_NE(pictures[1].rgba, cleared.rgba) << c.what;
+    int differing = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i)
+      differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+    EXPECT_EQ(differing, 0) << c.what;
+  }
+  SDL_SetRenderTarget(sdl, nullptr);
+  SDL_DestroyTexture(texture);
+}
+
 }  // namespace
 }  // namespace sky

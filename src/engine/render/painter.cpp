@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/raster.h"
+
 namespace sky {
 namespace {
 
@@ -84,7 +86,8 @@ bool Triangulate(std::span<const Vec2> points, std::vector<int>& out) {
   return true;
 }
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface) {}
 Painter::~Painter() = default;
 
 int Painter::AddVertex(Vec2 p, Color c) {
@@ -268,23 +271,76 @@ Vec2 Painter::targetSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+// Filling the queue into the surface ourselves, when it is the target: SDL's software renderer
+// spends most of its time per triangle (a scratch surface for each blended one), we spend it per
+// covered pixel. Anything we cannot place exactly as SDL would (a scaled renderer, another pixel
+// format) stays with SDL.
+bool Painter::FillDirect() {
+  if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_GetRenderTarget(renderer_))
+    return false;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  int logicalW = 0, logicalH = 0;
+  SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+  if (sx != 1 || sy != 1 || logicalW != 0 || logicalH != 0) return false;
+
+  // SDL draws inside the viewport, cut by the clip rectangle (which is relative to it).
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  SDL_Rect area = viewport;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    clip.x += viewport.x;
+    clip.y += viewport.y;
+    if (!SDL_IntersectRect(&viewport, &clip, &area)) area = {};
+  }
+  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+  SDL_Rect inside{};
+  if (!SDL_IntersectRect(&area, &whole, &inside)) inside = {};
+
+  SDL_RenderFlush(renderer_);  // what SDL still holds lies under these triangles
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+  const RasterTarget target{.pixels = static_cast<uint32_t*>(surface_->pixels),
+                            .stride = surface_->pitch / 4,
+                            .x0 = inside.x,
+                            .y0 = inside.y,
+                            .x1 = inside.x + inside.w,
+                            .y1 = inside.y + inside.h,
+                            .originX = viewport.x,
+                            .originY = viewport.y};
+  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    const SDL_Vertex& a = vertices_[indices_[i]];
+    const SDL_Vertex& b = vertices_[indices_[i + 1]];
+    const SDL_Vertex& c = vertices_[indices_[i + 2]];
+    const bool opaque = a.color.a == 255 && b.color.a == 255 && c.color.a == 255;
+    FillTriangle(target, a, b, c, opaque ? RasterBlend::Replace : RasterBlend::Over);
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  return true;
+}
+
 // Runs of opaque triangles go to SDL without blending: the software renderer blends each
 // blended triangle through a scratch surface of its own, while opaque ones are written straight
 // into the target, with the same result. The order of the triangles is kept.
 void Painter::Flush() {
-  const size_t triangles = indices_.size() / 3;
-  auto opaque = [&](size_t t) {
-    return vertices_[indices_[3 * t]].color.a == 255 &&
-           vertices_[indices_[3 * t + 1]].color.a == 255 &&
-           vertices_[indices_[3 * t + 2]].color.a == 255;
-  };
-  for (size_t t = 0; t < triangles;) {
-    const bool solid = opaque(t);
-    run_.clear();
-    for (; t < triangles && opaque(t) == solid; ++t)
-      for (int k = 0; k < 3; ++k) run_.push_back(vertices_[indices_[3 * t + k]]);
-    SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, run_.data(), static_cast<int>(run_.size()), nullptr, 0);
+  if (!indices_.empty() && !FillDirect()) {
+    const size_t triangles = indices_.size() / 3;
+    auto opaque = [&](size_t t) {
+      return vertices_[indices_[3 * t]].color.a == 255 &&
+             vertices_[indices_[3 * t + 1]].color.a == 255 &&
+             vertices_[indices_[3 * t + 2]].color.a == 255;
+    };
+    for (size_t t = 0; t < triangles;) {
+      const bool solid = opaque(t);
+      run_.clear();
+      for (; t < triangles && opaque(t) == solid; ++t)
+        for (int k = 0; k < 3; ++k) run_.push_back(vertices_[indices_[3 * t + k]]);
+      SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer_, nullptr, run_.data(), static_cast<int>(run_.size()), nullptr,
+                         0);
+    }
   }
   vertices_.clear();
   indices_.clear();

@@ -8,6 +8,11 @@
 //
 // Everything added is queued; Flush() draws the queue. Anything that draws by other means (text,
 // textures, render-target switches) flushes first so the painter's order is kept.
+//
+// Given the memory surface of an offscreen software renderer, the painter fills its triangles
+// into that surface itself whenever it is the current target (raster.h), many times faster than
+// SDL and with SDL's bytes (raster.h names the one exception); texture targets and window
+// renderers go through SDL.
 
 #include <span>
 #include <vector>
@@ -16,13 +21,16 @@
 #include "engine/render/render_types.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace sky {
 
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer);
+  // `surface`: the memory surface `renderer` draws into (SDL_CreateSoftwareRenderer), or null.
+  // It must outlive the painter.
+  explicit Painter(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -53,8 +61,10 @@ class Painter {
  private:
   int AddVertex(Vec2 p, Color c);
   bool FillOpaqueRect(std::span<const Vec2> points, std::span<const Color> colors);
+  bool FillDirect();
 
   SDL_Renderer* renderer_;
+  SDL_Surface* surface_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<int> scratch_;

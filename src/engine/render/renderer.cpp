@@ -83,7 +83,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : Renderer(renderer, nullptr) {}
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
     : renderer_(renderer),
       surface_(ownedSurface),
-      painter_(renderer),
+      painter_(renderer, ownedSurface),
       text_(painter_),
       self_(std::make_shared<Renderer*>(this)) {}
 

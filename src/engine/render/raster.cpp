@@ -1,0 +1,260 @@
+#include "engine/render/raster.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace sky {
+namespace {
+
+// Vertices farther out than this (pixels) are pulled in, so that every product below fits in
+// 64 bits; nothing that far out is on any target.
+constexpr float kLimit = 1 << 22;
+
+// Doubled pixel coordinates, as SDL keeps them: pixel centres sit on odd values.
+struct Point {
+  int64_t x = 0, y = 0;
+};
+
+// floor(n / d) for d > 0, without a division: a 64-bit one costs as much as a short span of
+// pixels. The floating-point estimate is within one of the answer as long as |n / d| < 2^51
+// and |n| < 2^53 or n / d is small, which the clamped coordinates keep true (edge values stay
+// below 2^50, colour sums are at most 255 times the area); one step each way makes it exact.
+inline int64_t FloorDiv(int64_t n, int64_t d, double inverse) {
+  int64_t q = static_cast<int64_t>(static_cast<double>(n) * inverse);
+  int64_t r = n - q * d;
+  const int64_t under = r >> 63;  // all ones when r < 0
+  q += under;
+  r += d & under;
+  const int64_t over = ~((r - d) >> 63);  // all ones when r >= d
+  return q - over;
+}
+
+// floor(m / d) kept up to date while m grows by a fixed step: no division per row or pixel.
+struct FloorSteps {
+  int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
+  FloorSteps() = default;
+  FloorSteps(int64_t m, int64_t step, int64_t divisor, double inverse) : d(divisor) {
+    Start(m, inverse);
+    dq = FloorDiv(step, d, inverse);
+    dr = step - dq * d;
+  }
+  void Start(int64_t m, double inverse) {
+    q = FloorDiv(m, d, inverse);
+    r = m - q * d;
+  }
+  // Without a branch: whether the remainder wraps follows the slope, which no predictor guesses.
+  void Next() {
+    q += dq;
+    r += dr;
+    const int64_t wrap = ~((r - d) >> 63);  // all ones when r >= d
+    r -= d & wrap;
+    q -= wrap;
+  }
+};
+
+// Twice the signed area of abc' where c' = (cx, cy): positive when c' lies clockwise of ab on
+// screen (y down).
+int64_t Cross(Point a, Point b, int64_t cx, int64_t cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// Whether the edge ab is a top or a left edge of a triangle of that winding.
+bool TopLeft(Point a, Point b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+constexpr uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// The destination's share, dst * (255 - a) >> 8 per channel, for all four channels at once
+// (each product stays inside its own 16 bits).
+inline uint32_t Keep(uint32_t dst, uint32_t inverse) {
+  return ((((dst & 0xFF00FFu) * inverse) >> 8) & 0xFF00FFu) +
+         ((((dst >> 8) & 0xFF00FFu) * inverse) & 0xFF00FF00u);
+}
+
+// The source's share, src * a >> 8 per channel, the target's alpha counting 255.
+constexpr uint32_t Share(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  return Pack(r * a >> 8, g * a >> 8, b * a >> 8, 255 * a >> 8);
+}
+
+// Without branches: along a soft edge the alpha runs down to 0 at an unpredictable pixel.
+inline uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  const uint32_t mixed = Share(r, g, b, a) + Keep(dst, 255 - a);
+  const uint32_t keep = 0u - static_cast<uint32_t>(a == 0);
+  const uint32_t cover = 0u - static_cast<uint32_t>(a == 255);
+  return (dst & keep) | (Pack(r, g, b, 255) & cover) | (mixed & ~(keep | cover));
+}
+
+}  // namespace
+
+void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Vertex& v1,
+                  const SDL_Vertex& v2, RasterBlend blend) {
+  const SDL_Vertex* v[3] = {&v0, &v1, &v2};
+  Point p[3];
+  for (int k = 0; k < 3; ++k) {
+    const float x = v[k]->position.x, y = v[k]->position.y;
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    p[k] = {2 * (int64_t{static_cast<int>(std::clamp(x, -kLimit, kLimit))} + target.originX),
+            2 * (int64_t{static_cast<int>(std::clamp(y, -kLimit, kLimit))} + target.originY)};
+  }
+  const int64_t signedArea = Cross(p[0], p[1], p[2].x, p[2].y);
+  if (signedArea == 0) return;
+  const bool clockwise = signedArea > 0;
+  const int64_t area = std::abs(signedArea), sign = clockwise ? 1 : -1;
+
+  // Candidate pixels: the vertices' box (its right and bottom lines hold no covered centre)
+  // within the writable rectangle.
+  auto lowest = [&](auto member) {
+    return std::min({p[0].*member, p[1].*member, p[2].*member}) / 2;
+  };
+  auto highest = [&](auto member) {
+    return std::max({p[0].*member, p[1].*member, p[2].*member}) / 2;
+  };
+  const int x0 = static_cast<int>(std::max<int64_t>(target.x0, lowest(&Point::x)));
+  const int x1 = static_cast<int>(std::min<int64_t>(target.x1, highest(&Point::x)));
+  const int y0 = static_cast<int>(std::max<int64_t>(target.y0, lowest(&Point::y)));
+  const int y1 = static_cast<int>(std::min<int64_t>(target.y1, highest(&Point::y)));
+  if (x0 >= x1 || y0 >= y1) return;
+
+  // Edge i faces vertex i; its function w_i is that vertex's barycentric weight times the area.
+  // Pixel k of a row (counted from x0) is inside edge i when w_i + bias_i + dx_i * k >= 0: from
+  // -floor((w_i + bias_i) / dx_i) on if dx_i > 0 (a left edge), up to
+  // floor((w_i + bias_i) / -dx_i) if dx_i < 0 (a right edge). The bias is -1 where a centre
+  // exactly on the edge is not covered.
+  int64_t w[3], dx[3], dy[3], bias[3];
+  const int ends[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+  for (int i = 0; i < 3; ++i) {
+    const Point from = p[ends[i][0]], to = p[ends[i][1]];
+    w[i] = sign * Cross(from, to, 2 * int64_t{x0} + 1, 2 * int64_t{y0} + 1);
+    dx[i] = sign * -2 * (to.y - from.y);
+    dy[i] = sign * 2 * (to.x - from.x);
+    bias[i] = TopLeft(from, to, clockwise) ? 0 : -1;
+  }
+
+  const SDL_Color col[3] = {v0.color, v1.color, v2.color};
+  auto same = [&](auto member) {
+    return col[0].*member == col[1].*member && col[1].*member == col[2].*member;
+  };
+  const bool sameRgb = same(&SDL_Color::r) && same(&SDL_Color::g) && same(&SDL_Color::b);
+  const bool uniform = sameRgb && same(&SDL_Color::a);
+  if (uniform && blend == RasterBlend::Over && col[0].a == 0) return;
+
+  // Rows above the middle vertex are bounded by the two edges from the top vertex, rows below
+  // it by the two edges to the bottom one: the third edge cannot cut a row there (no pixel
+  // centre lies level with a vertex), so two edges per row give SDL's three-edge test.
+  int top = 0, bottom = 0;
+  for (int k = 1; k < 3; ++k) {
+    if (p[k].y < p[top].y) top = k;
+    if (p[k].y >= p[bottom].y) bottom = k;
+  }
+  if (top == bottom) bottom = (top + 1) % 3;
+  const int mid = 3 - top - bottom;
+  const int yMid = static_cast<int>(std::clamp<int64_t>(p[mid].y / 2, y0, y1));
+  const int64_t last = x1 - x0 - 1;
+
+  // One row band between two edges; `span` fills the pixels k = lo..hi of row y.
+  auto band = [&](int from, int to, int e1, int e2, auto&& span) {
+    if (from >= to) return;
+    const int l = dx[e1] > 0 ? e1 : e2, r = l == e1 ? e2 : e1;
+    if (dx[l] <= 0 || dx[r] >= 0) return;  // only for rows a flat edge would bound: none
+    auto startAt = [&](int e) {
+      const int64_t d = std::abs(dx[e]);
+      return FloorSteps(w[e] + bias[e] + dy[e] * (from - y0), dy[e], d,
+                        1.0 / static_cast<double>(d));
+    };
+    FloorSteps left = startAt(l), right = startAt(r);
+    uint32_t* row = target.pixels + static_cast<ptrdiff_t>(from) * target.stride + x0;
+    for (int y = from; y < to; ++y, row += target.stride) {
+      const int64_t lo = std::max<int64_t>(0, -left.q), hi = std::min(last, right.q);
+      if (lo <= hi) span(row, y, lo, hi);
+      left.Next();
+      right.Next();
+    }
+  };
+  auto fill = [&](auto&& span) {
+    band(y0, yMid, mid, bottom, span);  // the edges from the top vertex
+    band(yMid, y1, mid, top, span);     // the edges to the bottom vertex
+  };
+
+  if (uniform) {
+    const SDL_Color c = col[0];
+    if (blend == RasterBlend::Replace || c.a == 255) {
+      const uint32_t color = Pack(c.r, c.g, c.b, c.a);
+      fill([&](uint32_t* row, int, int64_t lo, int64_t hi) {
+        for (int64_t k = lo; k <= hi; ++k) row[k] = color;
+      });
+    } else {
+      const uint32_t share = Share(c.r, c.g, c.b, c.a), inverse = 255u - c.a;
+      fill([&](uint32_t* row, int, int64_t lo, int64_t hi) {
+        for (int64_t k = lo; k <= hi; ++k) row[k] = share + Keep(row[k], inverse);
+      });
+    }
+    return;
+  }
+
+  // Shaded triangles: channel k of a pixel is floor(sum_i w_i * c_ik / area), its numerator
+  // known for each row's pixel x0 and stepped along the span.
+  const double inverseArea = 1.0 / static_cast<double>(area);
+  const int channels = sameRgb ? 1 : 4;  // alpha is channel 0
+  int64_t rowSum[4] = {}, rowStep[4] = {}, pixelStep[4] = {};
+  FloorSteps value[4];
+  for (int k = 0; k < channels; ++k) {
+    for (int i = 0; i < 3; ++i) {
+      const int64_t ch = k == 0 ? col[i].a : k == 1 ? col[i].r : k == 2 ? col[i].g : col[i].b;
+      rowSum[k] += w[i] * ch;
+      rowStep[k] += dy[i] * ch;
+      pixelStep[k] += dx[i] * ch;
+    }
+    value[k] = FloorSteps(0, pixelStep[k], area, inverseArea);
+  }
+  auto startSpan = [&](int k, int y, int64_t lo) {
+    FloorSteps s = value[k];
+    s.Start(rowSum[k] + rowStep[k] * (y - y0) + pixelStep[k] * lo, inverseArea);
+    return s;
+  };
+  if (channels == 1) {
+    const SDL_Color rgb = col[0];
+    auto alphaOnly = [&](auto write) {
+      fill([&](uint32_t* row, int y, int64_t lo, int64_t hi) {
+        FloorSteps alpha = startSpan(0, y, lo);
+        for (int64_t k = lo; k <= hi; ++k, alpha.Next())
+          row[k] = write(row[k], rgb.r, rgb.g, rgb.b, static_cast<uint32_t>(alpha.q));
+      });
+    };
+    if (blend == RasterBlend::Replace)
+      alphaOnly([](uint32_t, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+        return Pack(r, g, b, a);
+      });
+    else
+      alphaOnly([](uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+        return Blend(dst, r, g, b, a);
+      });
+    return;
+  }
+  auto shaded = [&](auto write) {
+    fill([&](uint32_t* row, int y, int64_t lo, int64_t hi) {
+      FloorSteps al = startSpan(0, y, lo), r = startSpan(1, y, lo), g = startSpan(2, y, lo),
+                 b = startSpan(3, y, lo);
+      for (int64_t k = lo; k <= hi; ++k) {
+        row[k] = write(row[k], static_cast<uint32_t>(r.q), static_cast<uint32_t>(g.q),
+                       static_cast<uint32_t>(b.q), static_cast<uint32_t>(al.q));
+        al.Next(), r.Next(), g.Next(), b.Next();
+      }
+    });
+  };
+  if (blend == RasterBlend::Replace)
+    shaded(
+        [](uint32_t, uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return Pack(r, g, b, a); });
+  else
+    shaded([](uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+      return Blend(dst, r, g, b, a);
+    });
+}
+
+}  // namespace sky

@@ -1,0 +1,44 @@
+#pragma once
+// Triangle fill straight into a 32-bit ARGB memory picture: how the painter draws on offscreen
+// targets. Internal to the render module (painter.cpp is its user); render.h is the overview.
+//
+// It gives the bytes SDL2's software renderer gives for the same triangles drawn one by one with
+// SDL_RenderGeometry, so a picture hardly depends on which of the two drew it. (Handed many
+// triangles at once, SDL fills two that happen to make an axis-aligned rectangle as a rectangle,
+// with its rectangle arithmetic; there the two may differ by a level or by a pixel at the edge.)
+// What it does:
+// - vertices are cut to whole pixels as SDL does ((int) of the coordinate), then moved by the
+//   viewport's corner;
+// - a pixel is covered when its centre lies inside; a centre on an edge belongs to the triangle
+//   only on a top or left edge, so triangles sharing an edge neither double nor miss a pixel;
+// - colours are the vertex colours weighted by the pixel centre's barycentric coordinates,
+//   rounded down;
+// - blending is straight-alpha "over" with SDL's arithmetic: each channel becomes
+//   (src * a >> 8) + (dst * (255 - a) >> 8), the target's alpha (255 * a >> 8) +
+//   (dst * (255 - a) >> 8); a = 0 keeps the pixel, a = 255 replaces it.
+
+#include <cstdint>
+
+struct SDL_Vertex;
+
+namespace sky {
+
+// A writable picture in SDL_PIXELFORMAT_ARGB8888 and the part of it that may change.
+struct RasterTarget {
+  uint32_t* pixels = nullptr;  // the top-left pixel
+  int stride = 0;              // pixels from one row to the next
+  // Only pixels in [x0, x1) x [y0, y1) are written; the caller keeps this inside the picture.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // Added to every vertex once it is cut to whole pixels (the viewport's top-left corner).
+  int originX = 0, originY = 0;
+};
+
+enum class RasterBlend {
+  Replace,  // the triangle's colours are written as they are (opaque triangles)
+  Over,     // blended over what is there by the colours' alpha
+};
+
+void FillTriangle(const RasterTarget& target, const SDL_Vertex& a, const SDL_Vertex& b,
+                  const SDL_Vertex& c, RasterBlend blend);
+
+}  // namespace sky
