@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -142,16 +143,20 @@ void BM_BusyFrame(benchmark::State& state) {
   }
   auto renderer = Renderer::CreateOffscreen(kWidth, kHeight);
   TextDraw& text = renderer->text();
+  double seconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     renderer->DrawScene(scene);
     for (int i = 0; i < 30; ++i)
       text.Draw(Rect{40.f + 620.f * static_cast<float>(i % 3), 1000.f - 90.f * static_cast<float>(i / 3), 600, 60},
                 "Label " + std::to_string(i), TextStyle{.size = 40, .hAlign = HAlign::Left});
     renderer->Present();
     benchmark::ClobberMemory();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["budget_share"] = benchmark::Counter(
-      60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Share of a 60 fps frame (16.7 ms), in percent.
+  state.counters["budget_percent"] =
+      seconds / static_cast<double>(state.iterations()) * 60.0 * 100.0;
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
