@@ -49,9 +49,9 @@ const FieldSpec* ClassSpec::Find(std::string_view field) const {
   return nullptr;
 }
 
-void LevelClassRegistry::Register(ClassSpec spec) {
-  std::string name = spec.name;
-  classes_.insert_or_assign(std::move(name), std::move(spec));
+void LevelClassRegistry::Register(ClassSpec cls) {
+  std::string name = cls.name;
+  classes_.insert_or_assign(std::move(name), std::move(cls));
 }
 
 const ClassSpec* LevelClassRegistry::Find(std::string_view name) const {
@@ -61,7 +61,7 @@ const ClassSpec* LevelClassRegistry::Find(std::string_view name) const {
 
 std::vector<const ClassSpec*> LevelClassRegistry::All() const {
   std::vector<const ClassSpec*> out;
-  for (const auto& [name, spec] : classes_) out.push_back(&spec);
+  for (const auto& [name, cls] : classes_) out.push_back(&cls);
   return out;
 }
 
@@ -80,12 +80,12 @@ std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) con
       if (o.className.empty())
         return where + ": has no class (every object outside the '" + std::string(kGroundLayerName) +
                "' layer needs one)";
-      const ClassSpec* spec = Find(o.className);
-      if (!spec) return where + ": unknown class '" + o.className + "'";
+      const ClassSpec* cls = Find(o.className);
+      if (!cls) return where + ": unknown class '" + o.className + "'";
       for (const TiledProperty& p : o.properties) {
         const std::string at = where + ": property '" + p.name + "': ";
-        const FieldSpec* field = spec->Find(p.name);
-        if (!field) return at + "class '" + spec->name + "' has no such field";
+        const FieldSpec* field = cls->Find(p.name);
+        if (!field) return at + "class '" + cls->name + "' has no such field";
         if (AlternativeOf(field->type) != p.value.index() ||
             (field->type == TiledPropertyType::Object) != (p.type == TiledPropertyType::Object))
           return at + "expected " + std::string(TiledPropertyTypeName(field->type)) + ", got " +
@@ -96,9 +96,9 @@ std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) con
             return at + "refers to object " + std::to_string(id) + ", which is not in the map";
         }
       }
-      for (const FieldSpec& f : spec->fields)
+      for (const FieldSpec& f : cls->fields)
         if (f.required && !o.Find(f.name))
-          return where + ": property '" + f.name + "': required by class '" + spec->name +
+          return where + ": property '" + f.name + "': required by class '" + cls->name +
                  "' but missing";
     }
   }
@@ -108,9 +108,9 @@ std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) con
 std::string LevelClassRegistry::TiledProjectJson() const {
   nlohmann::ordered_json types = nlohmann::ordered_json::array();
   int id = 1;
-  for (const ClassSpec* spec : All()) {
+  for (const ClassSpec* cls : All()) {
     nlohmann::ordered_json members = nlohmann::ordered_json::array();
-    for (const FieldSpec& f : spec->fields) {
+    for (const FieldSpec& f : cls->fields) {
       nlohmann::ordered_json m;
       m["name"] = f.name;
       m["type"] = std::string(TiledPropertyTypeName(f.type));
@@ -119,7 +119,7 @@ std::string LevelClassRegistry::TiledProjectJson() const {
     }
     nlohmann::ordered_json t;
     t["id"] = id++;
-    t["name"] = spec->name;
+    t["name"] = cls->name;
     t["type"] = "class";
     t["color"] = "#ffa0a0a4";
     t["drawFill"] = true;
@@ -143,9 +143,9 @@ Scene& LevelObject::scene() const { return build_.scene(); }
 
 const TiledValue& LevelObject::Value(std::string_view field) const {
   if (const TiledProperty* p = source_.Find(field)) return p->value;
-  if (const FieldSpec* f = spec_.Find(field)) return f->defaultValue;
+  if (const FieldSpec* f = class_.Find(field)) return f->defaultValue;
   // A build function asked for a field its class does not declare: a programming error.
-  Log::Error("Level class '" + spec_.name + "' reads undeclared field '" + std::string(field) + "'");
+  Log::Error("Level class '" + class_.name + "' reads undeclared field '" + std::string(field) + "'");
   static const TiledValue none = 0.f;
   return none;
 }
@@ -218,7 +218,7 @@ void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& reg
   LevelBuild build(scene, map);
   struct Pending {
     const TiledObject* source;
-    const ClassSpec* spec;
+    const ClassSpec* cls;
     GameObject* object;
   };
   std::vector<Pending> pending;
@@ -230,20 +230,20 @@ void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& reg
         if (dressGround) dressGround(g, o);
         continue;
       }
-      const ClassSpec* spec = registry.Find(o.className);
-      if (!spec) continue;  // Validate refuses such maps
+      const ClassSpec* cls = registry.Find(o.className);
+      if (!cls) continue;  // Validate refuses such maps
       GameObject& obj = scene.CreateObject(o.name.empty() ? o.className : o.name);
       obj.transform().SetPosition(Vec3{o.position, 0});
       obj.transform().SetRotation(o.rotation);
       if (!o.visible) obj.SetActive(false);
       build.objects_[o.id] = &obj;
-      pending.push_back({&o, spec, &obj});
+      pending.push_back({&o, cls, &obj});
     }
   }
   for (const Pending& p : pending) {
-    if (!p.spec->build) continue;
-    LevelObject lo(build, *p.spec, *p.source, *p.object);
-    p.spec->build(lo);
+    if (!p.cls->build) continue;
+    LevelObject lo(build, *p.cls, *p.source, *p.object);
+    p.cls->build(lo);
   }
 }
 

@@ -37,8 +37,8 @@ struct ClassSpec;
 // One object of a class, while its build function runs.
 class LevelObject {
  public:
-  LevelObject(LevelBuild& build, const ClassSpec& spec, const TiledObject& source, GameObject& object)
-      : build_(build), spec_(spec), source_(source), object_(object) {}
+  LevelObject(LevelBuild& build, const ClassSpec& cls, const TiledObject& source, GameObject& object)
+      : build_(build), class_(cls), source_(source), object_(object) {}
 
   GameObject& object() const { return object_; }
   const TiledObject& source() const { return source_; }
@@ -56,7 +56,7 @@ class LevelObject {
  private:
   const TiledValue& Value(std::string_view field) const;
   LevelBuild& build_;
-  const ClassSpec& spec_;
+  const ClassSpec& class_;
   const TiledObject& source_;
   GameObject& object_;
 };
@@ -71,7 +71,7 @@ struct ClassSpec {
 class LevelClassRegistry {
  public:
   // A second registration of a name replaces the first.
-  void Register(ClassSpec spec);
+  void Register(ClassSpec cls);
   const ClassSpec* Find(std::string_view name) const;
   std::vector<const ClassSpec*> All() const;  // sorted by name
 
