@@ -85,6 +85,18 @@ void EnsureSoundPlayer(Scene& scene) {
   player.AddComponent<Audio_Manager>(GameSounds(clips, groups));
 }
 
+LevelLoader& AddLevelLoader(Scene& scene, GameObject& owner, GameObject& canvas) {
+  // The transition overlay: clear until the loader fires "Start", then it fades to black.
+  GameObject& overlay = CreateUiObject(scene, "Transition", &canvas.transform(), RectDef::Fill());
+  overlay.AddComponent<Image>(ImageDef{.color = Color::Black(), .raycastTarget = false});
+  auto& fade = overlay.AddComponent<Animator>(
+      Tweens::TriggerSet("Start", Tweens::Fade(0, 1, 1), AfterClip::Hold));
+  overlay.AddComponent<AnimatedImage>();
+  auto& loader = owner.AddComponent<LevelLoader>();
+  loader.transition = fade;
+  return loader;
+}
+
 void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station) {
   Transform* h = &rig.hud->transform();
   // Two arrows, up and down: the gravity flips.
@@ -186,19 +198,9 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   auto& bestMinText = bestMin.AddComponent<Text>(
       TextDef{.fontSize = 34, .color = UiPalette::kTextDim, .alignment = TextAnchor::MiddleRight});
 
-  // The transition overlay: clear until the loader fires "Start", then it fades to black.
-  GameObject& overlay = CreateUiObject(scene, "Transition", h, RectDef::Fill());
-  overlay.AddComponent<Image>(ImageDef{.color = Color::Black(), .raycastTarget = false});
-  auto& fade = overlay.AddComponent<Animator>(
-      Tweens::TriggerSet("Start", Tweens::Fade(0, 1, 1), AfterClip::Hold));
-  overlay.AddComponent<AnimatedImage>();
-
   // ---- Flow ----
   GameObject& flow = scene.CreateObject("GameManager");
-  auto& loader = flow.AddComponent<LevelLoader>();
-  loader.transition = fade;
   auto& manager = flow.AddComponent<GameManager>();
-  manager.levelLoader = loader;
   auto& clock = flow.AddComponent<Display_Time>();
   clock.timerText = timer;
   clock.timerMin = timerMinText;
@@ -335,6 +337,8 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   cam.AddComponent<CameraFollow>().target = c;
   manager.mainCamera = cam;
   rig.camera = &cam;
+  // Last, so that its overlay covers the whole HUD.
+  manager.levelLoader = AddLevelLoader(scene, flow, hud);
   return rig;
 }
 

@@ -42,6 +42,11 @@ struct LevelRigDef {
 // as scene builders are).
 LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def);
 
+// A LevelLoader on `owner` with its full-screen transition overlay as the last child of `canvas`
+// (an object with a Canvas): "Start" fades it to black over the loader's one-second wait.
+class LevelLoader;
+LevelLoader& AddLevelLoader(Scene& scene, GameObject& owner, GameObject& canvas);
+
 // A station's own prompt on the HUD: the switch button in the bottom-right block and the hint
 // text, both hidden until the character is in reach.
 class Switch;

@@ -14,6 +14,8 @@
 #include "presentation/art/pieces.h"
 #include "presentation/camera_follow.h"
 #include "presentation/controlling_camera_aspect_script.h"
+#include "presentation/press_with_keys.h"
+#include "scenes/death_screen.h"
 #include "scenes/game_levels.h"
 
 namespace sky {
@@ -24,16 +26,6 @@ constexpr std::array<const char*, scenes::kSceneCount> kSceneNames = {
     "Level 5",        "Level 6",      "Level 7",  "Level 8",         "Level 9",  "Level 10",
     "Level 11",       "Level 12",     "Level 13", "Level 14",        "Level 15", "Level complete",
     "Shop",           "You fell",     "Credits",  "Title menu",      "Leaderboards", "Settings"};
-
-// Return, Space or the gamepad's south button press the screen's one button.
-struct PressWithKeys : Behaviour {
-  Ref<Button> button;
-  void Update() override {
-    const Input& in = scene().input();
-    if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Space) || in.GetButtonDown(GamepadButton::South))
-      if (Button* b = button.Get()) b->Click();
-  }
-};
 
 // Turns its object slowly: the finish's spin on a screen that has no finish logic yet.
 struct Spin : Behaviour {
@@ -107,6 +99,7 @@ std::vector<SceneBuilder> BuildSceneList() {
   for (int i = 0; i < scenes::kSceneCount; ++i)
     list.push_back([i](Scene& scene) {
       if (scenes::IsLevel(i) && BuildMapLevel(scene, i)) return;
+      if (i == scenes::kDeath) return BuildDeathScreen(scene);
       BuildPlaceholderScene(scene, i);
     });
   return list;
