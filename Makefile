@@ -4,7 +4,7 @@
 .PHONY: play test build bench deps deps-test format clean
 
 RUNTIME_PACKAGES := build-essential cmake ninja-build pkg-config libbox2d-dev libsdl2-dev \
-  libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libsqlite3-dev nlohmann-json3-dev \
+  libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev nlohmann-json3-dev \
   fonts-dejavu-core
 TEST_PACKAGES := $(RUNTIME_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev
 
