@@ -69,6 +69,14 @@ std::vector<PrefKeyInfo> PrefRegistry(std::span<const std::string_view> skinSele
   return out;
 }
 
+std::vector<PrefKeyInfo> ExtensionPrefKeys(std::span<const std::string_view> bindingActions) {
+  std::vector<PrefKeyInfo> out;
+  for (std::string_view prefix : {prefkeys::kBindingKeyPrefix, prefkeys::kBindingPadPrefix})
+    for (std::string_view action : bindingActions)
+      out.push_back({std::string(prefix) + std::string(action), PrefType::Int, -1});
+  return out;
+}
+
 const PrefKeyInfo* FindPrefKey(const std::vector<PrefKeyInfo>& registry, std::string_view key) {
   for (const PrefKeyInfo& info : registry)
     if (!info.pattern && info.key == key) return &info;

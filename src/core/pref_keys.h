@@ -161,6 +161,12 @@ inline constexpr FloatPrefKey kPlayerPosY{"playerPos_Y", 1.f};
 inline constexpr IndexedFloatPrefKey kBoxPositionX{"BoxPosition_X"};
 inline constexpr IndexedFloatPrefKey kBoxPositionY{"BoxPosition_Y"};
 
+// ---- Extensions of our own: names start with "x." so they never meet the game's keys ----
+// Desktop bindings: the key (Key enum value) and the gamepad button (GamepadButton enum value)
+// bound to an action, "x.key.<Action>" and "x.pad.<Action>"; missing means the default binding.
+inline constexpr std::string_view kBindingKeyPrefix = "x.key.";
+inline constexpr std::string_view kBindingPadPrefix = "x.pad.";
+
 }  // namespace prefkeys
 
 // One key of the registry listing, with the numbered families spread over their ranges.
@@ -174,6 +180,9 @@ struct PrefKeyInfo {
 // Every key the game owns. `skinSelectionKeys` are the catalogue's 19 selection flags, in
 // catalogue order (the registry does not spell them; an empty span leaves them out).
 std::vector<PrefKeyInfo> PrefRegistry(std::span<const std::string_view> skinSelectionKeys);
+
+// Our extension keys ("x." prefix): the desktop binding keys of the given action names.
+std::vector<PrefKeyInfo> ExtensionPrefKeys(std::span<const std::string_view> bindingActions);
 
 // The registry entry for a concrete key ("isDone3", "7BoxPosition_Y"), or null if the game does
 // not own it (the game-services client may keep entries of its own in the same store).

@@ -1,6 +1,8 @@
 #include "player/controls_page.h"
 
 #include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/ui/ui.h"
 #include "engine/scene.h"
 #include "flow/pause_menu.h"
 #include "player/player_movement.h"
@@ -42,8 +44,64 @@ void ControlsPage::Toggle() {
     Open();
 }
 
+void ControlsPage::Say(const std::string& text) {
+  if (Text* m = message.Get()) m->text = text;
+  Log::Info(text);
+}
+
+void ControlsPage::RefreshLabels() {
+  const std::vector<DesktopBinding> table = LoadDesktopBindings(scene().prefs());
+  for (auto& [action, label] : rows) {
+    Text* t = label.Get();
+    if (!t) continue;
+    std::string line = std::string(DesktopActionName(action)) + ":  ";
+    for (const DesktopBinding& b : table) {
+      if (b.action != action) continue;
+      for (size_t k = 0; k < b.keys.size(); ++k) line += (k ? ", " : "") + std::string(KeyName(b.keys[k]));
+      for (GamepadButton g : b.buttons) line += ", " + std::string(GamepadButtonName(g));
+    }
+    t->text = line;
+  }
+}
+
+void ControlsPage::StartCapture(DesktopAction action) {
+  capturing_ = action;
+  Say("Press a key or gamepad button for " + std::string(DesktopActionName(action)) + " (Escape: keep)");
+}
+
+void ControlsPage::Capture() {
+  const Input& in = scene().input();
+  const DesktopAction action = *capturing_;
+  if (in.GetKeyDown(Key::Escape)) {
+    capturing_.reset();
+    Say("");
+    return;
+  }
+  std::string whyNot;
+  for (int k = 0; k < kKeyCount; ++k) {
+    const Key key = static_cast<Key>(k);
+    if (!in.GetKeyDown(key)) continue;
+    capturing_.reset();
+    if (!RebindKey(scene().prefs(), action, key, whyNot)) return Say(whyNot);
+    Say(std::string(DesktopActionName(action)) + " is now " + std::string(KeyName(key)));
+    break;
+  }
+  for (int g = 0; capturing_ && g < kGamepadButtonCount; ++g) {
+    const GamepadButton button = static_cast<GamepadButton>(g);
+    if (!in.GetButtonDown(button)) continue;
+    capturing_.reset();
+    if (!RebindButton(scene().prefs(), action, button, whyNot)) return Say(whyNot);
+    Say(std::string(DesktopActionName(action)) + " is now " + std::string(GamepadButtonName(button)));
+  }
+  if (!capturing_) {
+    if (DesktopControls* d = desktop.Get()) d->Reload();
+    RefreshLabels();
+  }
+}
+
 void ControlsPage::Update() {
   const Input& in = scene().input();
+  if (capturing_ && isOpen()) return Capture();
   if (in.GetKeyDown(Key::F1)) Toggle();
   if (in.GetKeyDown(Key::Escape) && isOpen()) Close();
 }

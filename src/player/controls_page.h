@@ -3,16 +3,30 @@
 // gamepad table. While it is open play stands still (time scale 0, taps are not jumps); closing it
 // shows the on-screen controls of the chosen scheme, as resuming play from a pause does.
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "engine/object.h"
+#include "player/desktop_controls.h"
 
 namespace sky {
 
 class PlayerMovement;
+class Text;
 
 class ControlsPage : public Behaviour {
  public:
   Ref<GameObject> page;  // the panel, hidden while closed
   Ref<PlayerMovement> driver;
+  Ref<DesktopControls> desktop;
+  // One row per action: its label shows the keys and buttons bound to it.
+  std::vector<std::pair<DesktopAction, Ref<Text>>> rows;
+  Ref<Text> message;  // why a binding was refused, or how to bind
+
+  // The next key or gamepad button pressed binds `action` (Escape cancels).
+  void StartCapture(DesktopAction action);
+  void RefreshLabels();
 
   void Open();
   void Close();
@@ -20,7 +34,13 @@ class ControlsPage : public Behaviour {
   bool isOpen() const;
 
   // F1 opens and closes it; Escape closes it.
+  void Start() override { RefreshLabels(); }
   void Update() override;
+
+ private:
+  void Capture();
+  void Say(const std::string& text);
+  std::optional<DesktopAction> capturing_;
 };
 
 }  // namespace sky

@@ -1,6 +1,10 @@
 #include "player/desktop_controls.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "core/pref_keys.h"
+#include "engine/prefs/prefs.h"
 
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
@@ -24,13 +28,76 @@ const std::vector<DesktopBinding>& Bindings() {
   return table;
 }
 
-const DesktopBinding* Find(DesktopAction a) {
-  for (const auto& b : Bindings())
+const DesktopBinding* Find(const std::vector<DesktopBinding>& table, DesktopAction a) {
+  for (const auto& b : table)
     if (b.action == a) return &b;
   return nullptr;
 }
 
+std::string KeyOf(std::string_view prefix, DesktopAction a) {
+  return std::string(prefix) + std::string(DesktopActionId(a));
+}
+
 }  // namespace
+
+std::string_view DesktopActionId(DesktopAction action) {
+  switch (action) {
+    case DesktopAction::Left: return "Left";
+    case DesktopAction::Right: return "Right";
+    case DesktopAction::Up: return "Up";
+    case DesktopAction::Down: return "Down";
+    case DesktopAction::Jump: return "Jump";
+    case DesktopAction::Magnet: return "Magnet";
+    case DesktopAction::Switch: return "Switch";
+    case DesktopAction::Pause: return "Pause";
+  }
+  return "";
+}
+
+std::vector<std::string_view> DesktopActionIds() {
+  std::vector<std::string_view> ids;
+  for (const auto& b : Bindings()) ids.push_back(DesktopActionId(b.action));
+  return ids;
+}
+
+std::vector<DesktopBinding> LoadDesktopBindings(const PreferenceStore& prefs) {
+  std::vector<DesktopBinding> table = Bindings();
+  for (DesktopBinding& b : table) {
+    const int key = prefs.GetInt(KeyOf(prefkeys::kBindingKeyPrefix, b.action), -1);
+    if (key >= 0 && key < kKeyCount) b.keys = {static_cast<Key>(key)};
+    const int pad = prefs.GetInt(KeyOf(prefkeys::kBindingPadPrefix, b.action), -1);
+    if (pad >= 0 && pad < kGamepadButtonCount) b.buttons = {static_cast<GamepadButton>(pad)};
+  }
+  return table;
+}
+
+bool RebindKey(PreferenceStore& prefs, DesktopAction action, Key key, std::string& whyNot) {
+  for (const DesktopBinding& b : LoadDesktopBindings(prefs)) {
+    if (b.action == action) continue;
+    if (std::find(b.keys.begin(), b.keys.end(), key) != b.keys.end()) {
+      whyNot = std::string(KeyName(key)) + " is already used by " + std::string(DesktopActionName(b.action));
+      return false;
+    }
+  }
+  prefs.SetInt(KeyOf(prefkeys::kBindingKeyPrefix, action), static_cast<int>(key));
+  return true;
+}
+
+bool RebindButton(PreferenceStore& prefs, DesktopAction action, GamepadButton button,
+                  std::string& whyNot) {
+  for (const DesktopBinding& b : LoadDesktopBindings(prefs)) {
+    if (b.action == action) continue;
+    if (std::find(b.buttons.begin(), b.buttons.end(), button) != b.buttons.end()) {
+      whyNot = std::string(GamepadButtonName(button)) + " is already used by " +
+               std::string(DesktopActionName(b.action));
+      return false;
+    }
+  }
+  prefs.SetInt(KeyOf(prefkeys::kBindingPadPrefix, action), static_cast<int>(button));
+  return true;
+}
+
+void DesktopControls::Reload() { bindings_ = LoadDesktopBindings(scene().prefs()); }
 
 std::span<const DesktopBinding> DefaultDesktopBindings() { return Bindings(); }
 
@@ -50,7 +117,7 @@ std::string_view DesktopActionName(DesktopAction action) {
 
 bool DesktopControls::Held(DesktopAction action) const {
   const Input& in = scene().input();
-  const DesktopBinding* b = Find(action);
+  const DesktopBinding* b = Find(bindings_, action);
   if (!b) return false;
   for (Key k : b->keys)
     if (in.GetKey(k)) return true;
@@ -61,7 +128,7 @@ bool DesktopControls::Held(DesktopAction action) const {
 
 bool DesktopControls::Pressed(DesktopAction action) const {
   const Input& in = scene().input();
-  const DesktopBinding* b = Find(action);
+  const DesktopBinding* b = Find(bindings_, action);
   if (!b) return false;
   for (Key k : b->keys)
     if (in.GetKeyDown(k)) return true;

@@ -5,6 +5,7 @@
 // the play area, the magnet key flips the magnet toggle. The mapping is one table.
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,9 +26,23 @@ struct DesktopBinding {
   std::vector<GamepadButton> buttons;
 };
 
-// The default mapping, in the order the help overlay lists it.
+// The default mapping, in the order the controls page lists it.
 std::span<const DesktopBinding> DefaultDesktopBindings();
+// "Run left", "Jump", ... for people; DesktopActionId gives the stable name used in the store.
 std::string_view DesktopActionName(DesktopAction action);
+std::string_view DesktopActionId(DesktopAction action);
+// The stable names of every action, for the key registry.
+std::vector<std::string_view> DesktopActionIds();
+
+class PreferenceStore;
+
+// The bindings in force: the defaults, with the player's own keys and buttons from the store.
+std::vector<DesktopBinding> LoadDesktopBindings(const PreferenceStore& prefs);
+// Binds `action` to one key (or one gamepad button) and stores it. Refuses, saying why, a key or
+// button that another action already uses.
+bool RebindKey(PreferenceStore& prefs, DesktopAction action, Key key, std::string& whyNot);
+bool RebindButton(PreferenceStore& prefs, DesktopAction action, GamepadButton button,
+                  std::string& whyNot);
 
 class DesktopControls : public Behaviour {
  public:
@@ -39,7 +54,11 @@ class DesktopControls : public Behaviour {
   Ref<PlayerMovement> driver;
   Ref<Toggle> magnetToggle;
 
+  void Start() override { Reload(); }
   void Update() override;
+  // Reads the bindings from the store again (after a rebinding).
+  void Reload();
+  const std::vector<DesktopBinding>& bindings() const { return bindings_; }
 
  private:
   bool Held(DesktopAction action) const;
@@ -48,6 +67,7 @@ class DesktopControls : public Behaviour {
   void SteerSides(float horizontal);
   void Tap(Vec2 screen);
 
+  std::vector<DesktopBinding> bindings_;
   bool jumpFingerDown_ = false;
   Vec2 jumpPoint_{};
   Vec2 runPoint_{};

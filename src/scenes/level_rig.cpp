@@ -306,16 +306,27 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
         .AddComponent<Text>(TextDef{.text = schemeNames[i], .fontSize = 46});
     *slots[i] = toggle;
   }
-  std::string keys;
+  // One row per action, two columns; a click waits for the key or button to bind.
+  std::vector<std::pair<DesktopAction, Ref<Text>>> rows;
+  std::vector<std::pair<DesktopAction, Button*>> rowButtons;
+  int row = 0;
   for (const DesktopBinding& b : DefaultDesktopBindings()) {
-    std::string line = std::string(DesktopActionName(b.action)) + ":  ";
-    for (size_t k = 0; k < b.keys.size(); ++k) line += (k ? ", " : "") + std::string(KeyName(b.keys[k]));
-    for (GamepadButton g : b.buttons) line += ", " + std::string(GamepadButtonName(g));
-    keys += line + "\n";
+    const float x = row % 2 == 0 ? -390.f : 390.f;
+    const float y = -340.f - 74.f * static_cast<float>(row / 2);
+    GameObject& r = CreateUiObject(scene, ("Bind" + std::string(DesktopActionId(b.action))).c_str(), pg,
+                                   RectDef::Place({0.5f, 1}, {x, y}, {740, 66}));
+    r.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.6f), .look = ImageLook::Rounded,
+                                   .cornerRadius = 18});
+    auto& label = CreateUiObject(scene, "Label", &r.transform(), RectDef::Fill(18))
+                      .AddComponent<Text>(TextDef{.fontSize = 30, .color = UiPalette::kTextDim,
+                                                  .alignment = TextAnchor::MiddleLeft});
+    rows.emplace_back(b.action, label);
+    rowButtons.emplace_back(b.action, &r.AddComponent<Button>());
+    ++row;
   }
-  keys += "Help:  F1";
-  CreateUiObject(scene, "Keys", pg, RectDef::Place({0.5f, 0.5f}, {0, -65}, {1500, 340}))
-      .AddComponent<Text>(TextDef{.text = keys, .fontSize = 32, .color = UiPalette::kTextDim});
+  auto& bindMessage = CreateUiObject(scene, "BindMessage", pg, RectDef::Place({0.5f, 0}, {0, 190}, {1500, 50}))
+                          .AddComponent<Text>(TextDef{.text = "Click a row, then press a key or button to bind it.",
+                                                      .fontSize = 30, .color = UiPalette::kAccent});
   GameObject& close = CreateUiObject(scene, "CloseControls", pg, RectDef::Place({0.5f, 0}, {0, 45}, {380, 130}));
   close.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent, .look = ImageLook::Rounded});
   CreateUiObject(scene, "Label", &close.transform(), RectDef::Fill())
@@ -323,6 +334,11 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   auto& controlsPage = hud.AddComponent<ControlsPage>();
   controlsPage.page = pageObject;
   controlsPage.driver = driver;
+  controlsPage.desktop = desktop;
+  controlsPage.rows = rows;
+  controlsPage.message = bindMessage;
+  for (auto& [action, button] : rowButtons)
+    button->onClick.AddListener([&controlsPage, a = action] { controlsPage.StartCapture(a); });
   controlsButton.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Open(); });
   close.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Close(); });
   pageObject.SetActive(false);
