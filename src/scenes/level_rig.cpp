@@ -318,7 +318,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
     r.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.6f), .look = ImageLook::Rounded,
                                    .cornerRadius = 18});
     auto& label = CreateUiObject(scene, "Label", &r.transform(), RectDef::Fill(18))
-                      .AddComponent<Text>(TextDef{.fontSize = 30, .color = UiPalette::kTextDim,
+                      .AddComponent<Text>(TextDef{.fontSize = 27, .color = UiPalette::kTextDim,
                                                   .alignment = TextAnchor::MiddleLeft});
     rows.emplace_back(b.action, label);
     rowButtons.emplace_back(b.action, &r.AddComponent<Button>());
