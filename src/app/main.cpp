@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/app.h"
+#include "engine/scene.h"
+#include "flow/pause_menu.h"
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
 
@@ -31,6 +33,11 @@ int main(int argc, char** argv) {
   }
   sky::AppContent content;
   content.scenes = sky::BuildSceneList();
+  content.onFocusLost = [](sky::Scene& scene) {
+    if (auto* menu = scene.FindObjectOfType<sky::PauseMenu>(); menu && !menu->isPaused() &&
+                                                                !sky::PauseMenu::GameIsPaused)
+      menu->Pause();
+  };
   sky::App app(std::move(*options), std::move(content));
   return app.Run();
 }

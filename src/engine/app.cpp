@@ -334,7 +334,10 @@ int App::Run() {
       const PlatformEvents ev = PumpSdlEvents(*input_);
       if (ev.quit) break;
       if (ev.toggleFullscreen) window_->ToggleFullscreen();
-      if (ev.enteredBackground || ev.focusLost) EnteredBackground();
+      if (ev.enteredBackground || ev.focusLost) {
+        EnteredBackground();
+        if (content_.onFocusLost) content_.onFocusLost(*scene_);
+      }
       if (ev.enteredBackground) window_->audio->SetPaused(true);
       if (ev.enteredForeground) window_->audio->SetPaused(false);
       input_->SetScreenSize(window_->DrawableSize());

@@ -58,6 +58,8 @@ struct AppContent {
   std::vector<SceneBuilder> scenes;
   // Runs once after the store and scene exist, before the first scene loads (game set-up).
   std::function<void(Scene&)> onStart;
+  // The window lost focus or the app went to the background (a running level pauses).
+  std::function<void(Scene&)> onFocusLost;
   // Presses a UI object by name for `click NAME` in scripts; returns false with a reason.
   // Unset: the UI toolkit's ClickByName.
   std::function<bool(Scene&, std::string_view name, std::string& whyNot)> click;

@@ -26,6 +26,10 @@ void ControlsPage::Open() {
 
 void ControlsPage::Close() {
   if (!isOpen()) return;
+  if (PauseMenu* menu = pauseMenu.Get(); menu && menu->isPaused()) {
+    menu->GoBackToSettings();  // the pause menu keeps play paused
+    return;
+  }
   page->SetActive(false);
   scene().time().SetTimeScale(1);
   PauseMenu::GameIsPaused = false;

@@ -7,6 +7,7 @@
 #include "engine/prefs/prefs.h"
 
 #include "engine/scene.h"
+#include "flow/pause_menu.h"
 #include "engine/ui/ui.h"
 #include "player/arrow_buttons.h"
 #include "player/player_movement.h"
@@ -209,6 +210,13 @@ void DesktopControls::Update() {
   if (Pressed(DesktopAction::Switch))  // the switch button, when a station shows it
     for (Button* b : scene().FindObjectsOfType<Button>())
       if (b->gameObject().name == "SwitchButton") b->Click();
+  if (Pressed(DesktopAction::Pause))
+    if (PauseMenu* menu = scene().FindObjectOfType<PauseMenu>()) {
+      if (menu->isPaused())
+        menu->Resume();
+      else if (!PauseMenu::GameIsPaused)  // not while the controls page holds play
+        menu->Pause();
+    }
   if (Pressed(DesktopAction::Magnet))
     if (Toggle* t = magnetToggle.Get()) t->SetIsOn(!t->isOn());
 }

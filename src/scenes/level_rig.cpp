@@ -14,6 +14,7 @@
 #include "flow/display_time.h"
 #include "flow/game_manager.h"
 #include "flow/level_loader.h"
+#include "flow/pause_menu.h"
 #include "presentation/animated_image.h"
 #include "presentation/art/character_rig.h"
 #include "presentation/audio_manager.h"
@@ -176,7 +177,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   secondBar.AddComponent<Image>(ImageDef{.color = UiPalette::kText, .look = ImageLook::Polygon,
                                          .polygon = {{0.6f, 0.15f}, {0.78f, 0.15f}, {0.78f, 0.85f}, {0.6f, 0.85f}},
                                          .raycastTarget = false});
-  pause.AddComponent<Button>();
+  auto& pauseClick = pause.AddComponent<Button>();
   GameObject& pauseRect = Ui(scene, "pauseRect", h, kPauseMarker, {10, 10});
 
   // Shields (top left) and the clock (top centre).
@@ -188,13 +189,15 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
         .polygon = {{0.1f, 0.85f}, {0.5f, 1.f}, {0.9f, 0.85f}, {0.85f, 0.4f}, {0.5f, 0.f}, {0.15f, 0.4f}},
         .raycastTarget = false}));
   }
-  GameObject& timerText = Ui(scene, "TimerText", h, {860, 980}, {300, 70});
+  GameObject& timerGroup = CreateUiObject(scene, "TimerCanvas", h, RectDef::Fill());
+  Transform* tg = &timerGroup.transform();
+  GameObject& timerText = Ui(scene, "TimerText", tg, {860, 980}, {300, 70});
   auto& timer = timerText.AddComponent<Text>(TextDef{.text = "0.00", .fontSize = 56, .bold = true});
-  GameObject& timerMin = Ui(scene, "TimerMin", h, {700, 980}, {160, 70});
+  GameObject& timerMin = Ui(scene, "TimerMin", tg, {700, 980}, {160, 70});
   auto& timerMinText = timerMin.AddComponent<Text>(TextDef{.fontSize = 56, .alignment = TextAnchor::MiddleRight});
-  GameObject& best = Ui(scene, "BestText", h, {860, 930}, {300, 50});
+  GameObject& best = Ui(scene, "BestText", tg, {860, 930}, {300, 50});
   auto& bestText = best.AddComponent<Text>(TextDef{.fontSize = 34, .color = UiPalette::kTextDim});
-  GameObject& bestMin = Ui(scene, "BestMin", h, {700, 930}, {160, 50});
+  GameObject& bestMin = Ui(scene, "BestMin", tg, {700, 930}, {160, 50});
   auto& bestMinText = bestMin.AddComponent<Text>(
       TextDef{.fontSize = 34, .color = UiPalette::kTextDim, .alignment = TextAnchor::MiddleRight});
 
@@ -342,6 +345,69 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   controlsButton.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Open(); });
   close.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Close(); });
   pageObject.SetActive(false);
+
+  // ---- Pause menu ----
+  GameObject& pauseUi = CreateUiObject(scene, "PauseMenu", h, RectDef::Fill());
+  pauseUi.AddComponent<Image>(ImageDef{.color = Color::Hex(0x0B0920, 0.6f)});
+  auto& menu = pauseUi.AddComponent<PauseMenu>();
+  auto page = [&](const char* name, const char* title) -> GameObject& {
+    GameObject& p = CreateUiObject(scene, name, &pauseUi.transform(),
+                                   RectDef::Place({0.5f, 0.5f}, {0, 0}, {1000, 820}));
+    p.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel, .look = ImageLook::Rounded, .cornerRadius = 48,
+                                   .outlineWidth = 4, .outlineColor = UiPalette::kPanelRim});
+    CreateUiObject(scene, "Title", &p.transform(), RectDef::Place({0.5f, 1}, {0, -50}, {900, 100}))
+        .AddComponent<Text>(TextDef{.text = title, .fontSize = 72, .bold = true});
+    return p;
+  };
+  auto menuButtonAt = [&](GameObject& parent, const char* name, const char* label, RectDef rect,
+                          bool accent, float fontSize) -> Button& {
+    GameObject& b = CreateUiObject(scene, name, &parent.transform(), rect);
+    b.AddComponent<Image>(ImageDef{.color = accent ? UiPalette::kAccent : UiPalette::kControl,
+                                   .look = ImageLook::Rounded, .cornerRadius = 36});
+    CreateUiObject(scene, "Label", &b.transform(), RectDef::Fill())
+        .AddComponent<Text>(TextDef{.text = label, .fontSize = fontSize,
+                                    .color = accent ? Color::Hex(0x1E1B3A) : UiPalette::kText, .bold = accent});
+    return b.AddComponent<Button>();
+  };
+  auto menuButton = [&](GameObject& parent, const char* name, const char* label, float y, bool accent) -> Button& {
+    return menuButtonAt(parent, name, label, RectDef::Place({0.5f, 1}, {0, y}, {560, 120}), accent, 52);
+  };
+  auto slider = [&](GameObject& parent, const char* name, const char* label, float y) -> Slider& {
+    CreateUiObject(scene, "Label", &parent.transform(), RectDef::Place({0.5f, 1}, {-330, y}, {260, 70}))
+        .AddComponent<Text>(TextDef{.text = label, .fontSize = 40, .alignment = TextAnchor::MiddleLeft});
+    GameObject& s = CreateUiObject(scene, name, &parent.transform(), RectDef::Place({0.5f, 1}, {110, y}, {560, 70}));
+    return s.AddComponent<Slider>(SliderDef{.minValue = PauseMenu::kMinVolume, .maxValue = PauseMenu::kMaxVolume});
+  };
+  GameObject& mainPage = page("PausePanel", "Paused");
+  menuButton(mainPage, "ResumeButton", "Resume", -180, true).onClick.AddListener([&menu] { menu.Resume(); });
+  menuButton(mainPage, "RestartButton", "Restart", -320, false)
+      .onClick.AddListener([&menu] { menu.RestartLevelFromPause(); });
+  menuButton(mainPage, "MenuButton", "Title menu", -460, false)
+      .onClick.AddListener([&menu] { menu.LoadMenuFromPause(); });
+  menu.musicSlider = slider(mainPage, "MusicSlider", "Music", -600);
+  menu.soundEffectsSlider = slider(mainPage, "SoundsSlider", "Sounds", -690);
+  GameObject& settingsPage = page("SettingsPage", "Settings");
+  // Settings sits in the panel's top-right corner.
+  menuButtonAt(mainPage, "SettingsButton", "Settings", RectDef::Place({1, 1}, {-30, -30}, {220, 90}), false, 32)
+      .onClick.AddListener([&menu] { menu.GoToSettings(); });
+  menuButton(settingsPage, "ControlsButtonInSettings", "Controls", -200, false)
+      .onClick.AddListener([&menu] { menu.GoToControls(); });
+  menuButton(settingsPage, "BackToPause", "Back", -340, true).onClick.AddListener([&menu] { menu.GoBackToPauseMenu(); });
+  settingsPage.SetActive(false);
+
+  const GameMixerGroups mixers = EnsureGameMixer(Mixer::Default());
+  menu.musicAudioMixer = mixers.mixer;
+  menu.soundsAudioMixer = mixers.mixer;
+  menu.pauseMenuUI = pauseUi;
+  menu.pauseButton = pause;
+  menu.pauseMenuPanel = mainPage;
+  menu.settingsMenu = settingsPage;
+  menu.controlsMenu = pageObject;
+  menu.TimerCanvas = timerGroup;
+  menu.movementScript = driver;
+  pauseClick.onClick.AddListener([&menu] { menu.Pause(); });
+  controlsPage.pauseMenu = menu;
+  pauseUi.SetActive(false);
   rig.magnet = &grab;
 
   // ---- Camera ----
