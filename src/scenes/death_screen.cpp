@@ -5,24 +5,12 @@
 #include "engine/ui/ui.h"
 #include "flow/level_loader.h"
 #include "presentation/art/backgrounds.h"
-#include "presentation/controlling_camera_aspect_script.h"
+#include "presentation/screen_fit.h"
 #include "presentation/press_with_keys.h"
 #include "scenes/level_rig.h"
+#include "scenes/screen_widgets.h"
 
 namespace sky {
-namespace {
-
-Button& ScreenButton(Scene& scene, Transform* parent, const char* name, const char* label, Vec2 offset,
-                     Color color, Color text) {
-  GameObject& b = CreateUiObject(scene, name, parent, RectDef::Place({0.5f, 0}, offset, {440, 140}));
-  b.AddComponent<Image>(ImageDef{.color = color, .look = ImageLook::Rounded, .cornerRadius = 40});
-  CreateUiObject(scene, "Label", &b.transform(), RectDef::Fill())
-      .AddComponent<Text>(TextDef{.text = label, .fontSize = 60, .color = text, .bold = true});
-  return b.AddComponent<Button>();
-}
-
-}  // namespace
-
 void BuildDeathScreen(Scene& scene) {
   EnsureSoundPlayer(scene);
   GameObject& cam = scene.CreateObject("Main Camera");
@@ -45,11 +33,13 @@ void BuildDeathScreen(Scene& scene) {
 
   GameObject& flow = scene.CreateObject("LevelLoader");
   LevelLoader& loader = AddLevelLoader(scene, flow, hud);
-  Button& retry = ScreenButton(scene, &panel.transform(), "RetryButton", "Retry", {-250, 70},
-                               UiPalette::kAccent, Color::Hex(0x1E1B3A));
+  const LabelledButtonDef accent{.fontSize = 60, .cornerRadius = 40};
+  const LabelledButtonDef plain{.accent = false, .fontSize = 60, .cornerRadius = 40};
+  Button& retry = AddLabelledButton(scene, &panel.transform(), "RetryButton",
+                                    RectDef::Place({0.5f, 0}, {-250, 70}, {440, 140}), "Retry", accent);
   retry.onClick.AddListener([&loader] { loader.DiedPlayLevelAgani(); });
-  Button& map = ScreenButton(scene, &panel.transform(), "MapButton", "Map", {250, 70},
-                             UiPalette::kControl, UiPalette::kText);
+  Button& map = AddLabelledButton(scene, &panel.transform(), "MapButton",
+                                  RectDef::Place({0.5f, 0}, {250, 70}, {440, 140}), "Map", plain);
   map.onClick.AddListener([&loader] { loader.LoadSceneSelevtLV(); });
   hud.AddComponent<PressWithKeys>().button = retry;
   // The overlay goes on top of the panel.

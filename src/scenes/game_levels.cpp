@@ -23,6 +23,7 @@
 #include "presentation/art/backgrounds.h"
 #include "presentation/art/pieces.h"
 #include "scenes/level_rig.h"
+#include "scenes/screen_widgets.h"
 
 namespace sky {
 namespace fs = std::filesystem;
@@ -104,12 +105,9 @@ void BuildErrorScreen(Scene& scene, const std::string& message) {
   title.AddComponent<Text>(TextDef{.text = "This level could not be loaded", .fontSize = 64, .bold = true});
   GameObject& text = CreateUiObject(scene, "Message", &panel.transform(), RectDef::Fill(120));
   text.AddComponent<Text>(TextDef{.text = message, .fontSize = 36, .wrap = true});
-  GameObject& back = CreateUiObject(scene, "BackButton", &panel.transform(),
-                                    RectDef::Place({0.5f, 0}, {0, 110}, {420, 130}));
-  back.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent, .look = ImageLook::Rounded});
-  back.AddComponent<Button>().onClick.AddListener([&scene] { scene.LoadScene(0); });
-  GameObject& label = CreateUiObject(scene, "Label", &back.transform(), RectDef::Fill());
-  label.AddComponent<Text>(TextDef{.text = "Back", .fontSize = 52, .color = Color::Hex(0x1E1B3A), .bold = true});
+  AddLabelledButton(scene, &panel.transform(), "BackButton", RectDef::Place({0.5f, 0}, {0, 110}, {420, 130}),
+                    "Back")
+      .onClick.AddListener([&scene] { scene.LoadScene(0); });
 }
 
 bool BuildMapLevel(Scene& scene, int buildIndex) {

@@ -1,4 +1,5 @@
 #include "scenes/level_rig.h"
+#include "scenes/screen_widgets.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +20,7 @@
 #include "presentation/art/character_rig.h"
 #include "presentation/audio_manager.h"
 #include "presentation/camera_follow.h"
-#include "presentation/controlling_camera_aspect_script.h"
+#include "presentation/screen_fit.h"
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
 #include "player/controls_manager.h"
@@ -330,10 +331,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   auto& bindMessage = CreateUiObject(scene, "BindMessage", pg, RectDef::Place({0.5f, 0}, {0, 190}, {1500, 50}))
                           .AddComponent<Text>(TextDef{.text = "Click a row, then press a key or button to bind it.",
                                                       .fontSize = 30, .color = UiPalette::kAccent});
-  GameObject& close = CreateUiObject(scene, "CloseControls", pg, RectDef::Place({0.5f, 0}, {0, 45}, {380, 130}));
-  close.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent, .look = ImageLook::Rounded});
-  CreateUiObject(scene, "Label", &close.transform(), RectDef::Fill())
-      .AddComponent<Text>(TextDef{.text = "Play", .fontSize = 52, .color = Color::Hex(0x1E1B3A), .bold = true});
+  Button& close = AddLabelledButton(scene, pg, "CloseControls", RectDef::Place({0.5f, 0}, {0, 45}, {380, 130}), "Play");
   auto& controlsPage = hud.AddComponent<ControlsPage>();
   controlsPage.page = pageObject;
   controlsPage.driver = driver;
@@ -343,7 +341,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   for (auto& [action, button] : rowButtons)
     button->onClick.AddListener([&controlsPage, a = action] { controlsPage.StartCapture(a); });
   controlsButton.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Open(); });
-  close.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Close(); });
+  close.onClick.AddListener([&controlsPage] { controlsPage.Close(); });
   pageObject.SetActive(false);
 
   // ---- Pause menu ----
@@ -361,13 +359,8 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   };
   auto menuButtonAt = [&](GameObject& parent, const char* name, const char* label, RectDef rect,
                           bool accent, float fontSize) -> Button& {
-    GameObject& b = CreateUiObject(scene, name, &parent.transform(), rect);
-    b.AddComponent<Image>(ImageDef{.color = accent ? UiPalette::kAccent : UiPalette::kControl,
-                                   .look = ImageLook::Rounded, .cornerRadius = 36});
-    CreateUiObject(scene, "Label", &b.transform(), RectDef::Fill())
-        .AddComponent<Text>(TextDef{.text = label, .fontSize = fontSize,
-                                    .color = accent ? Color::Hex(0x1E1B3A) : UiPalette::kText, .bold = accent});
-    return b.AddComponent<Button>();
+    return AddLabelledButton(scene, &parent.transform(), name, rect, label,
+                             {.accent = accent, .fontSize = fontSize, .cornerRadius = 36, .bold = accent});
   };
   auto menuButton = [&](GameObject& parent, const char* name, const char* label, float y, bool accent) -> Button& {
     return menuButtonAt(parent, name, label, RectDef::Place({0.5f, 1}, {0, y}, {560, 120}), accent, 52);

@@ -13,10 +13,11 @@
 #include "presentation/art/character_rig.h"
 #include "presentation/art/pieces.h"
 #include "presentation/camera_follow.h"
-#include "presentation/controlling_camera_aspect_script.h"
+#include "presentation/screen_fit.h"
 #include "presentation/press_with_keys.h"
 #include "scenes/death_screen.h"
 #include "scenes/game_levels.h"
+#include "scenes/screen_widgets.h"
 
 namespace sky {
 namespace {
@@ -80,14 +81,10 @@ void BuildPlaceholderScene(Scene& scene, int buildIndex) {
   // The start screen leads into the first level; every other unfinished screen back to the start.
   const bool start = buildIndex == scenes::kStartupTitle;
   const int target = start ? scenes::LevelToBuildIndex(1) : scenes::kStartupTitle;
-  GameObject& go = CreateUiObject(scene, start ? "PlayButton" : "BackButton", &hud.transform(),
-                                  RectDef::Place({0.5f, 0.5f}, {0, 40}, {460, 150}));
-  go.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent, .look = ImageLook::Rounded, .cornerRadius = 40});
-  auto& button = go.AddComponent<Button>();
+  Button& button = AddLabelledButton(scene, &hud.transform(), start ? "PlayButton" : "BackButton",
+                                     RectDef::Place({0.5f, 0.5f}, {0, 40}, {460, 150}), start ? "Play" : "Back",
+                                     {.fontSize = 64, .cornerRadius = 40});
   button.onClick.AddListener([&scene, target] { scene.LoadScene(target); });
-  GameObject& goLabel = CreateUiObject(scene, "Label", &go.transform(), RectDef::Fill());
-  goLabel.AddComponent<Text>(
-      TextDef{.text = start ? "Play" : "Back", .fontSize = 64, .color = Color::Hex(0x1E1B3A), .bold = true});
   hud.AddComponent<PressWithKeys>().button = button;
 }
 

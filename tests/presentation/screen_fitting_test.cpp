@@ -3,7 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "engine/scene.h"
-#include "presentation/controlling_camera_aspect_script.h"
+#include "presentation/screen_fit.h"
 
 namespace sky {
 namespace {

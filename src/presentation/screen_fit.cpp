@@ -1,4 +1,4 @@
-#include "presentation/controlling_camera_aspect_script.h"
+#include "presentation/screen_fit.h"
 
 #include "engine/input/input.h"
 #include "engine/render/render.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Fits the game's 16:9 picture into any screen by shrinking its camera's viewport: bars above and
-// below on screens narrower than 16:9, left and right on wider ones.
+// Screen fitting: ControllingCameraAspectScript fits the game's 16:9 picture into any screen by
+// shrinking its camera's viewport, with bars above and below on screens narrower than 16:9 and
+// left and right on wider ones.
 
 #include "engine/object.h"
 #include "engine/render/render_types.h"
