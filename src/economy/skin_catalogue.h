@@ -1,0 +1,53 @@
+#pragma once
+// The skin catalogue: the one table of the 19 skins every user of skins reads (the skin
+// controller, the shop, the profile panel, the level-complete screen, the title menus, the skin
+// lookup export). Nothing else lists the skins.
+//
+//   for (const SkinEntry& skin : SkinCatalogue()) {
+//     bool owned = prefkeys::kSkin.IsSet(store, skin.index);
+//     ... skin.name, skin.selectionKey, skin.palette, skin.accessory ...
+//   }
+//
+// The catalogue index (0 to 18) is the skin's place in the shop's item list and in the complete
+// screen's offer list; the skin number (1 to 19) is the index plus one and is what the profile
+// panel uses. The stems of the selection keys (White, Blue, ...) are the skins' names.
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/pref_keys.h"
+#include "presentation/art/character_rig.h"
+
+namespace sky {
+
+struct SkinEntry {
+  int index = 0;                   // catalogue index, 0 to 18
+  std::string_view name;           // "White", "Blue", ...
+  std::string_view selectionKey;   // "isWhite": 1 when the player wears this skin
+  std::string_view setField;       // the skin controller's animation-set field, "white_controller"
+  SkinPalette palette;             // the look over the character rig
+  SkinAccessory accessory = SkinAccessory::None;
+
+  int number() const { return index + 1; }
+  // "Skin0" ... "Skin18": 1 when the player owns this skin.
+  std::string OwnershipKey() const { return prefkeys::kSkin.Name(index); }
+};
+
+inline constexpr int kSkinCount = prefkeys::kSkinCount;
+inline constexpr int kDefaultSkin = 0;  // White: owned from the first start, the fallback choice
+
+// The 19 skins in catalogue order.
+const std::array<SkinEntry, kSkinCount>& SkinCatalogue();
+
+// The skin with catalogue index `index`; the default skin for an index out of range.
+const SkinEntry& SkinAt(int index);
+
+// The skin whose name (selection-key stem) is `name`, or null.
+const SkinEntry* FindSkin(std::string_view name);
+
+// The 19 selection keys in catalogue order (for the key registry).
+std::span<const std::string_view> SkinSelectionKeys();
+
+}  // namespace sky
