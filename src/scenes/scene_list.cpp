@@ -17,6 +17,7 @@
 #include "presentation/press_with_keys.h"
 #include "scenes/death_screen.h"
 #include "scenes/game_levels.h"
+#include "scenes/map_scene.h"
 #include "scenes/screen_widgets.h"
 
 namespace sky {
@@ -97,6 +98,7 @@ std::vector<SceneBuilder> BuildSceneList() {
     list.push_back([i](Scene& scene) {
       if (scenes::IsLevel(i) && BuildMapLevel(scene, i)) return;
       if (i == scenes::kDeath) return BuildDeathScreen(scene);
+      if (i == scenes::kLevelSelect) return BuildMapScene(scene);
       BuildPlaceholderScene(scene, i);
     });
   return list;
