@@ -22,7 +22,7 @@ class AdPanel : public Behaviour {
   Ref<Text> message;  // a line under the buttons: why nothing happened, when nothing did
 
   static constexpr std::string_view kAdsUnavailable =
-      "Ads are not available yet. Finish the level before this one to open it.";
+      "Ads are not available yet: the level stays locked.";
 
   // Shows `lvIndex` in plain decimal and remembers it as the level to open.
   void SetLevelNumber(int lvIndex);

@@ -43,7 +43,8 @@ struct SnapCameraOnce : Behaviour {
   }
 };
 
-// Standing at a pedestal offers its level: a HUD button, and Return or E on a keyboard. The
+// Standing at a pedestal offers its level: a HUD button, Return on a keyboard, the gamepad's east
+// button (the others run, jump, hold the magnet and switch gravity here as in a level). The
 // nearest sign grows a little so the player sees which one the prompt means.
 struct MapLevelPrompt : Behaviour {
   struct Sign {
@@ -90,7 +91,7 @@ struct MapLevelPrompt : Behaviour {
     if (Text* t = label.Get())
       t->text = (lv->isUnlocked ? "Play level " : "Unlock level ") + std::to_string(lv->myIndex);
     const Input& in = scene().input();
-    if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::E)) Press();
+    if (in.GetKeyDown(Key::Return) || in.GetButtonDown(GamepadButton::East)) Press();
   }
 
   void Press() {
@@ -186,17 +187,17 @@ AdPanel& BuildAdPanel(Scene& scene, Transform* hud) {
   dim.AddComponent<Image>(ImageDef{.color = UiColor::Hex(0x0B0920, 0.65f)});
   auto& panel = dim.AddComponent<AdPanel>();
   GameObject& box = CreateUiObject(scene, "Panel", &dim.transform(),
-                                   RectDef::Place({0.5f, 0.5f}, {0, 0}, {1120, 720}));
+                                   RectDef::Place({0.5f, 0.5f}, {0, 0}, {1120, 780}));
   box.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
                                    .look = ImageLook::Rounded,
                                    .cornerRadius = 48,
                                    .outlineWidth = 4,
                                    .outlineColor = UiPalette::kPanelRim});
   Transform* b = &box.transform();
-  CreateUiObject(scene, "Title", b, RectDef::Place({0.5f, 1}, {0, -80}, {1000, 100}))
+  CreateUiObject(scene, "Title", b, RectDef::Place({0.5f, 1}, {0, -60}, {1000, 100}))
       .AddComponent<Text>(TextDef{.text = "This level is locked", .fontSize = 68, .bold = true});
   GameObject& badge =
-      CreateUiObject(scene, "Badge", b, RectDef::Place({0.5f, 1}, {0, -250}, {190, 190}));
+      CreateUiObject(scene, "Badge", b, RectDef::Place({0.5f, 1}, {0, -175}, {180, 180}));
   badge.AddComponent<Image>(ImageDef{.color = kSignLocked,
                                      .look = ImageLook::Circle,
                                      .outlineWidth = 6,
@@ -204,19 +205,19 @@ AdPanel& BuildAdPanel(Scene& scene, Transform* hud) {
                                      .raycastTarget = false});
   panel.levelNumber = CreateUiObject(scene, "LevelNumber", &badge.transform(), RectDef::Fill())
                           .AddComponent<Text>(TextDef{.fontSize = 100, .bold = true});
-  CreateUiObject(scene, "Offer", b, RectDef::Place({0.5f, 1}, {0, -410}, {960, 110}))
+  CreateUiObject(scene, "Offer", b, RectDef::Place({0.5f, 1}, {0, -375}, {960, 100}))
       .AddComponent<Text>(TextDef{
           .text = "Finish the level before it to open it, or watch a short ad to open it now.",
           .fontSize = 38,
           .color = UiPalette::kTextDim,
           .wrap = true});
   panel.message =
-      CreateUiObject(scene, "Message", b, RectDef::Place({0.5f, 0}, {0, 200}, {1000, 90}))
+      CreateUiObject(scene, "Message", b, RectDef::Place({0.5f, 1}, {0, -490}, {1000, 80}))
           .AddComponent<Text>(TextDef{.fontSize = 34, .color = UiPalette::kAccent, .wrap = true});
-  AddLabelledButton(scene, b, "WatchAdButton", RectDef::Place({0.5f, 0}, {-230, 70}, {400, 130}),
+  AddLabelledButton(scene, b, "WatchAdButton", RectDef::Place({0.5f, 0}, {-230, 50}, {400, 130}),
                     "Watch ad", {.fontSize = 54, .cornerRadius = 40})
       .onClick.AddListener([&panel] { panel.WatchAd(); });
-  AddLabelledButton(scene, b, "CloseAdPanel", RectDef::Place({0.5f, 0}, {230, 70}, {400, 130}),
+  AddLabelledButton(scene, b, "CloseAdPanel", RectDef::Place({0.5f, 0}, {230, 50}, {400, 130}),
                     "Close", {.accent = false, .fontSize = 54, .cornerRadius = 40})
       .onClick.AddListener([&panel] { panel.Close(); });
   dim.SetActive(false);
