@@ -1,6 +1,7 @@
 #include "flow/level_selector.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "core/pref_keys.h"
@@ -47,10 +48,19 @@ void LevelSelector::LoadPosition() {
     prefkeys::kPlayerPosX.Set(prefs, character->transform().position().x);
   playerPos_X = prefkeys::kPlayerPosX.Get(prefs);
   playerPos_Y = prefkeys::kPlayerPosY.Get(prefs);
-  if (character)
-    character->transform().SetPosition(Vec3{playerPos_X, playerPos_Y, 0});
-  else
+  if (!character) {
     Log::Error("LevelSelector on '" + gameObject().name + "' has no character to place");
+  } else if (!std::isfinite(playerPos_X) || !std::isfinite(playerPos_Y)) {
+    // A damaged save must not throw the character out of the world; the next pick rewrites it.
+    Log::Error(
+        "LevelSelector: the saved map position is not a number; the character starts at its scene "
+        "place");
+    const Vec3 p = character->transform().position();
+    playerPos_X = p.x;
+    playerPos_Y = p.y;
+  } else {
+    character->transform().SetPosition(Vec3{playerPos_X, playerPos_Y, 0});
+  }
   for (const Ref<saveBoxPosition>& saver : BoxSavers)
     if (saveBoxPosition* s = saver.Get()) s->loadMyBoxPosition();
 }

@@ -1,6 +1,9 @@
 #include "mechanics/save_box_position.h"
 
+#include <cmath>
+
 #include "core/pref_keys.h"
+#include "engine/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 
@@ -16,8 +19,15 @@ void saveBoxPosition::saveMyBoxPosition() {
 void saveBoxPosition::loadMyBoxPosition() {
   HasSavedPositionBeenSet();
   const PreferenceStore& prefs = scene().prefs();
-  transform().SetPosition(Vec3{prefkeys::kBoxPositionX.Get(prefs, myBoxIndex),
-                               prefkeys::kBoxPositionY.Get(prefs, myBoxIndex), 0});
+  const float x = prefkeys::kBoxPositionX.Get(prefs, myBoxIndex);
+  const float y = prefkeys::kBoxPositionY.Get(prefs, myBoxIndex);
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    // A damaged save keeps the box where the scene put it; the next save rewrites the keys.
+    Log::Error("saveBoxPosition: the saved place of box '" + myBoxIndex +
+               "' is not a number; it stays put");
+    return;
+  }
+  transform().SetPosition(Vec3{x, y, 0});
 }
 
 void saveBoxPosition::HasSavedPositionBeenSet() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,15 @@ TEST_F(LevelSelectorTest, ALevelPickSavesThePlacesThatTheNextVisitRestores) {
   OpenMap();
   EXPECT_EQ(CharacterAt(), (Vec3{12.5f, 2.25f, 0}));
   EXPECT_EQ(Box().transform().position(), (Vec3{-4, 7.5f, 0}));
+}
+
+TEST_F(LevelSelectorTest, ADamagedSavedPositionLeavesTheCharacterAtItsScenePlace) {
+  prefs().SetFloat("playerPos_X", std::numeric_limits<float>::infinity());
+  prefs().SetFloat("playerPos_Y", 2);
+  LogCapture log;
+  OpenMap();
+  EXPECT_EQ(CharacterAt(), (Vec3{3, 4, 0}));
+  EXPECT_TRUE(log.Contains("the saved map position is not a number"));
 }
 
 TEST_F(LevelSelectorTest, LeavingWithoutAPickKeepsThePlaceOfTheLastPick) {

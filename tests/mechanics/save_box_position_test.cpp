@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 
@@ -60,6 +63,18 @@ TEST_F(SaveBoxPositionTest, TwoBoxesWithOneIndexShareTheLastSavedPlace) {
   first.saveMyBoxPosition();
   second.loadMyBoxPosition();
   EXPECT_EQ(second.transform().position().x, 1);
+}
+
+TEST_F(SaveBoxPositionTest, ADamagedSavedPlaceLeavesTheBoxWhereTheSceneHasIt) {
+  prefs().SetFloat("0BoxPosition_X", std::nanf(""));
+  prefs().SetFloat("0BoxPosition_Y", 2);
+  saveBoxPosition& box = Box("0", {3, 1, 0});
+  LogCapture log;
+  box.loadMyBoxPosition();
+  EXPECT_EQ(box.transform().position(), (Vec3{3, 1, 0}));
+  EXPECT_TRUE(log.Contains("box '0' is not a number"));
+  box.saveMyBoxPosition();
+  EXPECT_FLOAT_EQ(prefs().GetFloat("0BoxPosition_X"), 3);
 }
 
 }  // namespace
