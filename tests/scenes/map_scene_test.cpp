@@ -11,11 +11,13 @@
 
 #include "core/scene_index.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "flow/ad_panel.h"
 #include "flow/lv_button.h"
 #include "mechanics/save_box_position.h"
+#include "scenes/map_classes.h"
 #include "scenes/scene_list.h"
 
 namespace sky {
@@ -96,6 +98,21 @@ TEST_F(MapSceneTest, AReadySignLeavesThroughTheSelectorWhichSavesThePlaces) {
   EXPECT_TRUE(scene.prefs().HasKey("playerPos_Y"));
   Run(1.1f);
   EXPECT_EQ(scene.buildIndex(), scenes::LevelToBuildIndex(1));
+}
+
+TEST_F(MapSceneTest, EachSignStaysOverItsPedestalAsTheCameraFollows) {
+  scene.prefs().SetFloat("playerPos_X", 40);
+  Open();
+  Run(0.5f);
+  const Camera& camera = *scene.FindWithTag("MainCamera")->GetComponent<Camera>();
+  for (int n : {6, 8, 10}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const Vec2 pedestal = Level(n).transform().position().xy();
+    const Vec2 want = camera.WorldToScreenPoint(pedestal + kLevelSignOffset);
+    const Vec2 got = Sign(n).GetComponent<RectTransform>()->ScreenRect().center();
+    EXPECT_NEAR(got.x, want.x, 1);
+    EXPECT_NEAR(got.y, want.y, 1);
+  }
 }
 
 }  // namespace
