@@ -8,6 +8,7 @@
 #include "core/pref_keys.h"
 #include "core/scene_index.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
@@ -19,6 +20,8 @@
 #include "flow/pause_menu.h"
 #include "flow/selected_level.h"
 #include "mechanics/save_box_position.h"
+#include "player/desktop_controls.h"
+#include "player/player_movement.h"
 #include "presentation/camera_follow.h"
 #include "presentation/world_pin.h"
 #include "scenes/game_levels.h"
@@ -99,6 +102,28 @@ struct MapLevelPrompt : Behaviour {
     if (near < 0) return;
     if (Button* b = signs[static_cast<size_t>(near)].button.Get(); b && b->interactable) b->Click();
   }
+};
+
+// While the ad panel is open the character holds still: its driver and the keyboard controls
+// rest and its run stops (the panel itself covers the touch controls).
+struct HoldCharacterWhileOpen : Behaviour {
+  Ref<GameObject> panel;
+  Ref<PlayerMovement> driver;
+  Ref<DesktopControls> desktop;
+  Ref<Rigidbody2D> body;
+
+  void Update() override {
+    const GameObject* p = panel.Get();
+    const bool open = p && p->activeSelf();
+    if (open == holding_) return;
+    holding_ = open;
+    if (PlayerMovement* d = driver.Get()) d->SetEnabled(!open);
+    if (DesktopControls* k = desktop.Get()) k->SetEnabled(!open);
+    if (Rigidbody2D* b = body.Get(); b && open) b->SetVelocity({0, b->velocity().y});
+  }
+
+ private:
+  bool holding_ = false;
 };
 
 GameObject& Pinned(Scene& scene, const std::string& name, Transform* parent, Vec2 size) {
@@ -313,6 +338,12 @@ void BuildMapScene(Scene& scene) {
   prompt.label = play.GetComponentInChildren<Text>();
   play.onClick.AddListener([&prompt] { prompt.Press(); });
   play.gameObject().SetActive(false);
+
+  auto& hold = selectorObject.AddComponent<HoldCharacterWhileOpen>();
+  hold.panel = adPanel.gameObject();
+  hold.driver = rig.driver;
+  hold.desktop = rig.character->GetComponent<DesktopControls>();
+  hold.body = rig.character->GetComponent<Rigidbody2D>();
 
   // The camera stays over the path: its edges stop a few units beyond the first and last signs
   // (on a 16:9 screen), where the walls stand.

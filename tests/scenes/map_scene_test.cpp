@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/scene_index.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/scene.h"
@@ -76,6 +77,27 @@ TEST_F(MapSceneTest, ALockedSignOpensTheAdPanelWithItsNumber) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->levelNumber->text, "2");
   EXPECT_FALSE(scene.prefs().HasKey("playerPos_Y"));  // nothing was left, so nothing was saved
+}
+
+TEST_F(MapSceneTest, TheCharacterHoldsStillWhileTheAdPanelIsOpen) {
+  Open();
+  Run(0.5f);  // landed
+  auto runRightFor = [&](float seconds) {
+    const float before = scene.FindWithTag("Player")->transform().position().x;
+    scene.input().KeyDown(Key::Right);
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+      scene.input().BeginFrame();
+      scene.RunFrame(kDt);
+    }
+    scene.input().KeyUp(Key::Right);
+    scene.input().BeginFrame();
+    scene.RunFrame(kDt);
+    return scene.FindWithTag("Player")->transform().position().x - before;
+  };
+  Sign(3).Click();
+  EXPECT_NEAR(runRightFor(0.5f), 0, 0.05f);
+  scene.FindObjectOfType<AdPanel>()->Close();
+  EXPECT_GT(runRightFor(0.5f), 1);
 }
 
 TEST_F(MapSceneTest, TheSavedPlacesOfTheCharacterAndTheCratesArePutBack) {
