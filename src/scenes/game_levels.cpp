@@ -92,6 +92,17 @@ fs::path LevelMapPath(int level) {
   return AssetsDir() / "levels" / name;
 }
 
+std::string LevelTitle(int level) {
+  const fs::path path = LevelMapPath(level);
+  if (!fs::exists(path)) return {};
+  auto read = ReadTiledMapFile(path);
+  const TiledMap* map = std::get_if<TiledMap>(&read);
+  if (!map) return {};
+  for (const TiledProperty& p : map->properties)
+    if (p.name == "title" && std::holds_alternative<std::string>(p.value)) return std::get<std::string>(p.value);
+  return {};
+}
+
 void BuildErrorScreen(Scene& scene, const std::string& message) {
   Log::Error(message);
   GameObject& cam = scene.CreateObject("Main Camera");

@@ -21,6 +21,10 @@ std::filesystem::path AssetsDir();
 // assets/levels/levelNN.tmj for level n (1 to 15).
 std::filesystem::path LevelMapPath(int level);
 
+// The name a level's map gives itself (its "title" property), or "" when the level has no map
+// yet or its map cannot be read.
+std::string LevelTitle(int level);
+
 // Builds level scene `buildIndex` from its map: map, rig, backdrop. A missing map builds nothing
 // and returns false; a bad map shows the error screen (and returns true).
 bool BuildMapLevel(Scene& scene, int buildIndex);

@@ -59,6 +59,8 @@ struct MapLevelPrompt : Behaviour {
   Ref<GameObject> prompt;
   Ref<Text> label;
   Ref<GameObject> adPanel;
+  Ref<Text> title;                 // the level's name above the button, when it has one
+  std::vector<std::string> names;  // by level number - 1
   float reachX = 1.3f, reachY = 1.6f;
 
   int Nearest() const {
@@ -93,6 +95,10 @@ struct MapLevelPrompt : Behaviour {
     const LvButton* lv = signs[static_cast<size_t>(near)].level.Get();
     if (Text* t = label.Get())
       t->text = (lv->isUnlocked ? "Play level " : "Unlock level ") + std::to_string(lv->myIndex);
+    if (Text* t = title.Get()) {
+      const auto at = static_cast<size_t>(lv->myIndex - 1);
+      t->text = at < names.size() ? names[at] : std::string();
+    }
     const Input& in = scene().input();
     if (in.GetKeyDown(Key::Return) || in.GetButtonDown(GamepadButton::East)) Press();
   }
@@ -334,6 +340,10 @@ void BuildMapScene(Scene& scene) {
   Button& play =
       AddLabelledButton(scene, back, "PlayPrompt", RectDef::Place({0.5f, 0}, {0, 70}, {520, 130}),
                         "", {.fontSize = 50, .cornerRadius = 40});
+  prompt.title = CreateUiObject(scene, "LevelTitle", &play.transform(),
+                                RectDef::Place({0.5f, 1}, {0, 64}, {900, 60}))
+                     .AddComponent<Text>(TextDef{.fontSize = 44, .bold = true});
+  for (int n = 1; n <= scenes::kLevelCount; ++n) prompt.names.push_back(LevelTitle(n));
   prompt.prompt = play.gameObject();
   prompt.label = play.GetComponentInChildren<Text>();
   play.onClick.AddListener([&prompt] { prompt.Press(); });
