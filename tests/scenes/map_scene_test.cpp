@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/scene_index.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
@@ -56,6 +58,17 @@ class MapSceneTest : public ::testing::Test {
   static constexpr float kDt = 1.f / 60;
   Scene scene;
 };
+
+TEST_F(MapSceneTest, AMissingMapShowsTheErrorScreen) {
+  const auto empty =
+      std::filesystem::temp_directory_path() / ("skylift-no-map-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty / "levels");
+  setenv("SKYLIFT_ASSETS", empty.c_str(), 1);
+  Open();
+  EXPECT_NE(scene.Find("ErrorScreen"), nullptr);
+  EXPECT_EQ(scene.FindObjectOfType<LvButton>(), nullptr);
+  std::filesystem::remove_all(empty);
+}
 
 TEST_F(MapSceneTest, AFreshStoreShowsLevelOneReadyAndEveryOtherLevelLocked) {
   Open();
