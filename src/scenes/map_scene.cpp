@@ -1,6 +1,7 @@
 #include "scenes/map_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -372,8 +373,10 @@ void BuildMapScene(Scene& scene) {
     nearest.startDistance = 3;
     nearest.levelNumbertext =
         CreateUiObject(scene, "SelectedLevel", back, RectDef::Place({0, 1}, {220, -200}, {360, 60}))
-            .AddComponent<Text>(TextDef{
-                .fontSize = 32, .color = UiPalette::kTextDim, .alignment = TextAnchor::MiddleLeft});
+            .AddComponent<Text>(TextDef{.text = "-",
+                                        .fontSize = 32,
+                                        .color = UiPalette::kTextDim,
+                                        .alignment = TextAnchor::MiddleLeft});
   }
   // The loader's overlay covers everything, the ad panel included.
   if (Transform* overlay = hud->Find("Transition")) overlay->SetAsLastSibling();
