@@ -64,6 +64,13 @@ const SkinEntry* FindSkin(std::string_view name) {
   return nullptr;
 }
 
+int CurrentSkinNumber(const PreferenceStore& store) {
+  int number = 0;
+  for (const SkinEntry& skin : SkinCatalogue())
+    if (store.GetInt(skin.selectionKey) == 1) number = skin.number();
+  return number;
+}
+
 std::span<const std::string_view> SkinSelectionKeys() {
   static const std::array<std::string_view, kSkinCount> keys = MakeSelectionKeys(SkinCatalogue());
   return keys;
