@@ -30,6 +30,7 @@ struct SkinEntry {
   std::string_view setField;      // the skin controller's animation-set field, "white_controller"
   SkinPalette palette;            // the look over the character rig
   SkinAccessory accessory = SkinAccessory::None;
+  SkinManner manner{};  // how its animation set carries itself
 
   int number() const { return index + 1; }
   // "Skin0" ... "Skin18": 1 when the player owns this skin.
