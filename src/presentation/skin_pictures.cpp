@@ -68,10 +68,6 @@ std::shared_ptr<SkinStage> BuildStage() {
   return stage;
 }
 
-Color Tinted(Color c, UiColor tint) {
-  return c * tint;
-}
-
 void DrawFigure(const SkinStage& stage, int index, Renderer& renderer, const UiRect& rect,
                 UiColor tint) {
   const SkinStage::Figure& figure = stage.figures[index];
@@ -87,10 +83,10 @@ void DrawFigure(const SkinStage& stage, int index, Renderer& renderer, const UiR
   const Affine2 view{ppu, 0, 0, -ppu, left, targetHeight - bottom};
   for (const ShapeRenderer* s : figure.shapes) {
     ShapeDef def = s->settings;
-    def.color = Tinted(def.color, tint);
-    def.color2 = Tinted(def.color2, tint);
-    def.outlineColor = Tinted(def.outlineColor, tint);
-    def.glowColor = Tinted(def.glowColor, tint);
+    def.color = def.color * tint;
+    def.color2 = def.color2 * tint;
+    def.outlineColor = def.outlineColor * tint;
+    def.glowColor = def.glowColor * tint;
     PaintShape(renderer.painter(), def, view * s->transform().WorldMatrix(), ppu);
   }
 }

@@ -234,7 +234,8 @@ AnimationSetPtr MakeCharacterAnimationSet(std::string name = "character");
 AnimationSetPtr MakeSkinAnimationSet(std::string name, const SkinLook& look,
                                      const SkinManner& manner = {});
 
-// The look a skin's set carries; nullopt for any other set (or null).
+// The look a skin's set carries; nullopt for any other set (or null). Like the Animator, for the
+// main thread only.
 std::optional<SkinLook> SkinLookOf(const AnimationSetPtr& set);
 
 }  // namespace sky
