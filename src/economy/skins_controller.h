@@ -6,8 +6,8 @@
 // (MakeSkinAnimationSet).
 //
 //   auto& skins = player.AddComponent<SkinsController>();
-//   for (const SkinEntry& skin : SkinCatalogue()) *skins.SetField(skin.setField) =
-//   SkinAnimationSet(skin.index);
+//   for (const SkinEntry& skin : SkinCatalogue())
+//     *skins.SetField(skin.setField) = SkinAnimationSet(skin.index);
 //
 // The choice is the one selection key ("isWhite", ...) holding exactly 1. The controller reads
 // the keys in its own order and takes the first; when none holds 1 it stores "isWhite" = 1 and

@@ -257,7 +257,8 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
                                .polygon = shields.front()->polygon, .raycastTarget = false};
   auto& skins = c.AddComponent<SkinsController>();
   for (const SkinEntry& skin : SkinCatalogue())
-    if (AnimationSetPtr* field = skins.SetField(skin.setField)) *field = SkinAnimationSet(skin.index);
+    if (AnimationSetPtr* field = skins.SetField(skin.setField))
+      *field = SkinAnimationSet(skin.index);
 
   auto& driver = c.AddComponent<PlayerMovement>();
   driver.MoonGravityOn = def.startInMoonMode;
