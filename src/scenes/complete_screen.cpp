@@ -126,14 +126,19 @@ void BuildCompleteScreen(Scene& scene) {
   screen.lockImg = lock;
   screen.lockAnimator = AddTriggeredTween(lock, "Unlock", ShrinkAway(), AfterClip::Hold);
 
-  AddLabel(scene, "PriceCaption", offer, RectDef::Place({0.5f, 1}, {170, -140}, {360, 60}),
-           {.text = "Shop price", .fontSize = 40, .color = UiPalette::kTextDim});
   GameObject& price =
       AddLabel(scene, "Price", offer, RectDef::Place({0.5f, 1}, {200, -200}, {220, 90}),
                {.fontSize = 72, .alignment = TextAnchor::MiddleLeft, .bold = true});
   screen.Price = price.GetComponent<Text>();
   screen.priceAnimator = AddTriggeredTween(price, "PreisFade", ShrinkAway(), AfterClip::Hold);
   AddCoinIcon(scene, &price.transform(), RectDef::Place({0, 0.5f}, {-90, 0}, {64, 64}));
+  // The caption and the hint belong to the price: they go with it.
+  AddLabel(scene, "PriceCaption", &price.transform(),
+           RectDef::Place({0.5f, 0.5f}, {-30, 75}, {360, 60}),
+           {.text = "Shop price", .fontSize = 40, .color = UiPalette::kTextDim});
+  AddLabel(scene, "FreeHint", &price.transform(),
+           RectDef::Place({0.5f, 0.5f}, {-30, -75}, {380, 60}),
+           {.text = "Yours for one ad", .fontSize = 40, .color = UiPalette::kTextDim});
   GameObject& strike =
       CreateUiObject(scene, "Strich", offer, RectDef::Place({0.5f, 1}, {200, -195}, {230, 90}));
   strike.AddComponent<Image>(
@@ -143,8 +148,6 @@ void BuildCompleteScreen(Scene& scene) {
                .raycastTarget = false});
   screen.strich = strike;
   screen.strichAnimator = AddTriggeredTween(strike, "Strichfade", ShrinkAway(), AfterClip::Hold);
-  AddLabel(scene, "FreeHint", offer, RectDef::Place({0.5f, 1}, {170, -290}, {380, 60}),
-           {.text = "Yours for one ad", .fontSize = 40, .color = UiPalette::kTextDim});
 
   GameObject& special =
       AddLabel(scene, "SpecialOfferTxt", offer, RectDef::Place({0.5f, 1}, {0, -20}, {700, 80}),
@@ -152,13 +155,13 @@ void BuildCompleteScreen(Scene& scene) {
   screen.specialOfferTxt = special;
   special.SetActive(false);
   GameObject& doubled =
-      CreateUiObject(scene, "X2Coins", offer, RectDef::Place({0.5f, 1}, {0, -110}, {700, 260}));
-  AddCoinIcon(scene, &doubled.transform(), RectDef::Place({0.5f, 0.5f}, {-160, 20}, {170, 170}));
-  AddLabel(scene, "X2", &doubled.transform(), RectDef::Place({0.5f, 0.5f}, {90, 20}, {260, 170}),
+      CreateUiObject(scene, "X2Coins", offer, RectDef::Place({0.5f, 1}, {0, -100}, {700, 250}));
+  AddCoinIcon(scene, &doubled.transform(), RectDef::Place({0.5f, 0.5f}, {-150, 30}, {150, 150}));
+  AddLabel(scene, "X2", &doubled.transform(), RectDef::Place({0.5f, 0.5f}, {90, 30}, {260, 160}),
            {.text = "x2", .fontSize = 150, .color = UiPalette::kAccent, .bold = true});
   AddLabel(
-      scene, "X2Hint", &doubled.transform(), RectDef::Place({0.5f, 0}, {0, -10}, {700, 60}),
-      {.text = "Watch an ad to double your coins", .fontSize = 40, .color = UiPalette::kTextDim});
+      scene, "X2Hint", &doubled.transform(), RectDef::Place({0.5f, 0}, {0, 5}, {700, 50}),
+      {.text = "Watch an ad to double your coins", .fontSize = 38, .color = UiPalette::kTextDim});
   screen.x2Coins = doubled;
   doubled.SetActive(false);
   GameObject& allOwned =
