@@ -248,5 +248,20 @@ TEST_F(ShopTest, PickingTheFlameSkinLogsIt) {
   EXPECT_EQ(Int("isFlame"), 1);
 }
 
+TEST_F(ShopTest, EveryControlOnTheCoinScreensIsLargeEnoughForAFinger) {
+  const auto names = [](const std::vector<GameObject*>& objects) {
+    std::string out;
+    for (const GameObject* o : objects) out += o->name + " ";
+    return out;
+  };
+  prefkeys::kLastLevel.Set(store(), 3);
+  Open(scenes::kLevelComplete);
+  EXPECT_EQ(names(UiSystem::SmallTouchTargets(scene)), "");
+  OpenShopScene(1000);
+  EXPECT_EQ(names(UiSystem::SmallTouchTargets(scene)), "") << "profile panel";
+  Click("OpenShopButton");
+  EXPECT_EQ(names(UiSystem::SmallTouchTargets(scene)), "") << "shop panel";
+}
+
 }  // namespace
 }  // namespace sky
