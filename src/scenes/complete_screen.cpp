@@ -149,11 +149,11 @@ void BuildCompleteScreen(Scene& scene) {
   screen.strich = strike;
   screen.strichAnimator = AddTriggeredTween(strike, "Strichfade", ShrinkAway(), AfterClip::Hold);
 
-  GameObject& special =
-      AddLabel(scene, "SpecialOfferTxt", offer, RectDef::Place({0.5f, 1}, {0, -20}, {700, 80}),
-               {.text = "Special offer!", .fontSize = 54, .bold = true});
-  screen.specialOfferTxt = special;
-  special.SetActive(false);
+  GameObject& bonus =
+      AddLabel(scene, "BonusOfferTxt", offer, RectDef::Place({0.5f, 1}, {0, -20}, {700, 80}),
+               {.text = "Bonus offer!", .fontSize = 54, .bold = true});
+  screen.specialOfferTxt = bonus;
+  bonus.SetActive(false);
   GameObject& doubled =
       CreateUiObject(scene, "X2Coins", offer, RectDef::Place({0.5f, 1}, {0, -100}, {700, 250}));
   AddCoinIcon(scene, &doubled.transform(), RectDef::Place({0.5f, 0.5f}, {-150, 30}, {150, 150}));

@@ -16,7 +16,7 @@ namespace sky {
 namespace {
 // Text has no picture for AnimatedImage to fade: this fades the object's label with the
 // Animator's "alpha" and hides it while the tween has shrunk it to nothing (text drawn at a
-// size of zero would still leave a speck).
+// size of zero would still leave a dot).
 class AnimatedLabel : public Behaviour {
  public:
   void Start() override {

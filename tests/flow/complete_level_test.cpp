@@ -49,7 +49,7 @@ TEST_F(CompleteLevelTest, AFirstVisitOffersAnUnownedSkinAtItsStruckThroughPrice)
   EXPECT_TRUE(Shown("Strich"));
   EXPECT_TRUE(Shown("SkinImg"));
   EXPECT_FALSE(Shown("X2Coins"));
-  EXPECT_FALSE(Shown("SpecialOfferTxt"));
+  EXPECT_FALSE(Shown("BonusOfferTxt"));
   EXPECT_EQ(Int("Coins"), 250) << "the completion reward";
   EXPECT_EQ(Int("TotalCoins"), 50);
 
@@ -106,7 +106,7 @@ TEST_F(CompleteLevelTest, ALaterVisitOffersDoubledCoinsAndTheBonusHasACooldown) 
   s.achievements = &achievements;
   EXPECT_FALSE(s.skinReadyToUnlock);
   EXPECT_TRUE(Shown("X2Coins"));
-  EXPECT_TRUE(Shown("SpecialOfferTxt"));
+  EXPECT_TRUE(Shown("BonusOfferTxt"));
   EXPECT_FALSE(Shown("SkinImg"));
   EXPECT_FALSE(Shown("Padlock"));
   EXPECT_FALSE(PriceShown());
