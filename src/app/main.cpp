@@ -6,6 +6,7 @@
 #include "engine/app.h"
 #include "engine/scene.h"
 #include "flow/pause_menu.h"
+#include "presentation/skin_pictures.h"
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   }
   sky::AppContent content;
   content.scenes = sky::BuildSceneList();
+  content.registerPictures = sky::RegisterSkinPictures;
   content.onFocusLost = [](sky::Scene& scene) {
     if (auto* menu = scene.FindObjectOfType<sky::PauseMenu>(); menu && !menu->isPaused() &&
                                                                 !sky::PauseMenu::GameIsPaused)

@@ -18,17 +18,19 @@
 #include <string_view>
 
 #include "core/pref_keys.h"
+#include "engine/prefs/prefs.h"
 #include "presentation/art/character_rig.h"
 
 namespace sky {
 
 struct SkinEntry {
-  int index = 0;                   // catalogue index, 0 to 18
-  std::string_view name;           // "White", "Blue", ...
-  std::string_view selectionKey;   // "isWhite": 1 when the player wears this skin
-  std::string_view setField;       // the skin controller's animation-set field, "white_controller"
-  SkinPalette palette;             // the look over the character rig
+  int index = 0;                  // catalogue index, 0 to 18
+  std::string_view name;          // "White", "Blue", ...
+  std::string_view selectionKey;  // "isWhite": 1 when the player wears this skin
+  std::string_view setField;      // the skin controller's animation-set field, "white_controller"
+  SkinPalette palette;            // the look over the character rig
   SkinAccessory accessory = SkinAccessory::None;
+  SkinManner manner{};  // how its animation set carries itself
 
   int number() const { return index + 1; }
   // "Skin0" ... "Skin18": 1 when the player owns this skin.
@@ -49,5 +51,12 @@ const SkinEntry* FindSkin(std::string_view name);
 
 // The 19 selection keys in catalogue order (for the key registry).
 std::span<const std::string_view> SkinSelectionKeys();
+
+// The skin number (1 to 19) of the player's current choice, as the profile panel shows it: the
+// selection keys are read in catalogue order and every key equal to 1 overwrites the number, so
+// with several keys set the last one in the catalogue wins; 0 when none is set (a key holding
+// anything but 1 counts as not set). This is not always the skin worn in a level: the skin
+// controller reads the keys in its own order and stops at the first.
+int CurrentSkinNumber(const PreferenceStore& store);
 
 }  // namespace sky

@@ -247,6 +247,7 @@ bool App::Start() {
                                           static_cast<int>(input_->screenSize().y));
   }
   if (renderer_) uiPainter_ = std::make_unique<RenderUiPainter>(*renderer_);
+  if (uiPainter_ && content_.registerPictures) content_.registerPictures(*uiPainter_);
   if (content_.onStart) content_.onStart(*scene_);
   scene_->LoadSceneNow(options_.scene);
   return true;

@@ -60,6 +60,8 @@ struct AppContent {
   std::function<void(Scene&)> onStart;
   // The window lost focus or the app went to the background (a running level pauses).
   std::function<void(Scene&)> onFocusLost;
+  // Registers the game's named pictures on the UI's painter once it exists (runs that draw).
+  std::function<void(RenderUiPainter&)> registerPictures;
   // Presses a UI object by name for `click NAME` in scripts; returns false with a reason.
   // Unset: the UI toolkit's ClickByName.
   std::function<bool(Scene&, std::string_view name, std::string& whyNot)> click;

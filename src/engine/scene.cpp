@@ -116,17 +116,21 @@ void Scene::WakeTree(GameObject& o) {
   for (size_t i = 0; i < o.components_.size(); ++i) Wake(*o.components_[i]);
   for (size_t i = 0; i < o.transform().children().size(); ++i)
     WakeTree(o.transform().children()[i]->gameObject());
-  std::erase_if(pendingWake_, [](Component* c) { return c->awoken_; });
+  // EndBuild walks the queue by index and tidies it afterwards; an Awake there that shows a
+  // hidden object must not shift the entries under it.
+  if (!wakingQueue_) std::erase_if(pendingWake_, [](Component* c) { return c->awoken_; });
 }
 
 void Scene::EndBuild() {
   if (buildDepth_ == 0) return;
   if (--buildDepth_ > 0) return;
   // Awake may create further objects and components; they join the queue and wake in order.
+  wakingQueue_ = true;
   for (size_t i = 0; i < pendingWake_.size(); ++i) {
     Component* c = pendingWake_[i];
     if (!c->awoken_ && !c->removed_ && c->gameObject().activeInHierarchy()) Wake(*c);
   }
+  wakingQueue_ = false;
   std::erase_if(pendingWake_, [](Component* c) { return c->awoken_ || c->removed_; });
 }
 

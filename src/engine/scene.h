@@ -148,6 +148,7 @@ class Scene {
   std::vector<Component*> pendingComponentDestroy_;
   bool anyMarked_ = false;
   int buildDepth_ = 0;
+  bool wakingQueue_ = false;  // EndBuild is waking pendingWake_
 
   std::vector<SceneBuilder> sceneList_;
   int buildIndex_ = -1;

@@ -256,6 +256,9 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   lives.emptyShield = ImageDef{.color = Color::Hex(0x45E0FF, 0.25f), .look = ImageLook::Polygon,
                                .polygon = shields.front()->polygon, .raycastTarget = false};
   auto& skins = c.AddComponent<SkinsController>();
+  for (const SkinEntry& skin : SkinCatalogue())
+    if (AnimationSetPtr* field = skins.SetField(skin.setField))
+      *field = SkinAnimationSet(skin.index);
 
   auto& driver = c.AddComponent<PlayerMovement>();
   driver.MoonGravityOn = def.startInMoonMode;

@@ -15,10 +15,12 @@
 #include "presentation/camera_follow.h"
 #include "presentation/screen_fit.h"
 #include "presentation/press_with_keys.h"
+#include "scenes/complete_screen.h"
 #include "scenes/death_screen.h"
 #include "scenes/game_levels.h"
 #include "scenes/map_scene.h"
 #include "scenes/screen_widgets.h"
+#include "scenes/shop_screen.h"
 
 namespace sky {
 namespace {
@@ -99,6 +101,8 @@ std::vector<SceneBuilder> BuildSceneList() {
       if (scenes::IsLevel(i) && BuildMapLevel(scene, i)) return;
       if (i == scenes::kDeath) return BuildDeathScreen(scene);
       if (i == scenes::kLevelSelect) return BuildMapScene(scene);
+      if (i == scenes::kLevelComplete) return BuildCompleteScreen(scene);
+      if (i == scenes::kShop) return BuildShopScreen(scene);
       BuildPlaceholderScene(scene, i);
     });
   return list;

@@ -17,6 +17,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
+#include "engine/ui/render_ui_painter.h"
 
 namespace sky {
 namespace {
@@ -200,6 +201,37 @@ TEST(App, DeveloperKeysReachTheSceneOnlyWithDev) {
     App app(o, std::move(content));
     ASSERT_TRUE(app.Start());
     EXPECT_EQ(app.scene().developerKeys(), dev);
+    app.Finish();
+  }
+}
+
+TEST(App, RegistersTheGamesPicturesOnThePainterOnlyWhenItDraws) {
+  for (const bool draws : {true, false}) {
+    SCOPED_TRACE(draws ? "screenshot run" : "plain headless run");
+    TempDir dir;
+    AppOptions o;
+    o.headless = true;
+    o.memoryStore = true;
+    if (draws) o.screenshotPath = (dir.path / "shot.png").string();
+    AppContent content;
+    RenderUiPainter* registeredOn = nullptr;
+    bool beforeFirstScene = false;
+    bool sceneBuilt = false;
+    content.registerPictures = [&](RenderUiPainter& painter) {
+      registeredOn = &painter;
+      beforeFirstScene = !sceneBuilt;
+    };
+    content.scenes = {[&](Scene& s) {
+      sceneBuilt = true;
+      s.CreateObject("empty");
+    }};
+    App app(o, std::move(content));
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(registeredOn, app.uiPainter());
+    if (draws) {
+      EXPECT_NE(registeredOn, nullptr);
+      EXPECT_TRUE(beforeFirstScene);
+    }
     app.Finish();
   }
 }

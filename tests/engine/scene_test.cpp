@@ -135,6 +135,27 @@ TEST(Awake, SceneBuildWakesAfterTheWholeSceneAndOnlyActiveObjects) {
   EXPECT_EQ(j.Count("off:Update"), 1);
 }
 
+TEST(Awake, AnAwakeThatShowsAHiddenObjectLeavesNoLaterComponentAsleep) {
+  Journal j;
+  Scene scene;
+  scene.SetSceneList({[&](Scene& s) {
+    GameObject& hidden = s.CreateObject("hidden");
+    hidden.AddComponent<Recorder>(j, "hidden");
+    hidden.SetActive(false);
+    struct Show : Behaviour {
+      Ref<GameObject> target;
+      void Awake() override { target->SetActive(true); }
+    };
+    s.CreateObject("shower").AddComponent<Show>().target = hidden;
+    for (const char* id : {"after1", "after2", "after3"}) s.CreateObject(id).AddComponent<Recorder>(j, id);
+  }});
+  scene.LoadSceneNow(0);
+  for (const char* id : {"hidden", "after1", "after2", "after3"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(j.Count(std::string(id) + ":Awake"), 1);
+  }
+}
+
 TEST(Awake, PrefabWakesAfterItIsBuiltAndRuntimeAddWakesAtOnce) {
   Journal j;
   Scene scene;

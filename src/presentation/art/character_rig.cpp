@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/scene.h"
 #include "presentation/art/palette.h"
@@ -597,6 +598,7 @@ void CharacterRig::LateUpdate() {
 
 void CharacterRig::Pose() {
   const Animator* animator = GetComponent<Animator>();
+  if (animator) WearLookOf(animator->animationSet());
   auto channel = [&](std::string_view name) {
     const float v = animator ? animator->Channel(name) : 0.f;
     return std::isfinite(v) ? v : 0.f;
@@ -678,24 +680,29 @@ std::vector<Keyframe> Bounce(float period, float low, float peak) {
 
 }  // namespace
 
-std::vector<std::pair<std::string, AnimClipPtr>> MakeCharacterClips() {
+std::vector<std::pair<std::string, AnimClipPtr>> MakeCharacterClips(const SkinManner& manner,
+                                                                    std::string_view prefix) {
   using namespace RigChannel;
   std::vector<std::pair<std::string, AnimClipPtr>> clips;
   auto add = [&](std::string_view state, float length, bool loop, std::vector<Keys> keys) {
-    clips.emplace_back(std::string(state),
-                       RigClip(std::string(state), length, loop, std::move(keys)));
+    std::string name =
+        prefix.empty() ? std::string(state) : std::string(prefix) + "/" + std::string(state);
+    clips.emplace_back(std::string(state), RigClip(std::move(name), length, loop, std::move(keys)));
   };
-  add(CharacterState::kIdle, 2.0f, true,
-      {{kBodyBob, {{0, 0}, {1, 0.025f}, {2, 0}}},
-       {kArmAngle, {{0, 12}, {1, 18}, {2, 12}}},
-       {kArmSwing, Swing(2, 2)},
-       {kSquash, {{0, 0.01f}, {1, -0.02f}, {2, 0.01f}}}});
+  const float breath = manner.bounce;
+  const float idle = 2.0f / std::max(manner.tempo, 0.1f), mid = idle * 0.5f;
+  add(CharacterState::kIdle, idle, true,
+      {{kBodyBob, {{0, 0}, {mid, 0.025f * breath}, {idle, 0}}},
+       {kArmAngle, {{0, 12 + manner.arms}, {mid, 18 + manner.arms}, {idle, 12 + manner.arms}}},
+       {kArmSwing, Swing(idle, 2)},
+       {kSquash, {{0, 0.01f * breath}, {mid, -0.02f * breath}, {idle, 0.01f * breath}}},
+       {kLean, {{0, manner.lean}}}});
   constexpr float kStride = 0.44f;
   add(CharacterState::kRun, kStride, true,
       {{kLegSwing, Swing(kStride, 34)},
        {kArmSwing, Swing(kStride, 28)},
        {kArmAngle, {{0, 14}}},
-       {kBodyBob, Bounce(kStride, 0, 0.045f)},
+       {kBodyBob, Bounce(kStride, 0, 0.045f * manner.bounce)},
        {kSquash, Bounce(kStride, 0.04f, -0.02f)},
        {kLean, {{0, 9}}}});
   add(CharacterState::kJump, 0.35f, false,
@@ -781,6 +788,43 @@ AnimationSetPtr MakeCharacterAnimationSet(std::string name) {
        {earth, free, When::False(P::kIsGrounded), When::Less(P::kYVelocity, -kAirborneSpeed)},
        0.12f);
   return builder.Build();
+}
+
+namespace {
+
+// The looks of the skins' sets. Keyed by the set's control block, so an entry never answers for
+// another set, even one that later takes a freed set's address; entries of freed sets are
+// dropped as new ones come in.
+std::map<std::weak_ptr<const AnimationSet>, SkinLook, std::owner_less<>>& SkinLooks() {
+  static std::map<std::weak_ptr<const AnimationSet>, SkinLook, std::owner_less<>> looks;
+  return looks;
+}
+
+}  // namespace
+
+AnimationSetPtr MakeSkinAnimationSet(std::string name, const SkinLook& look,
+                                     const SkinManner& manner) {
+  const AnimationSetPtr base = MakeCharacterAnimationSet(name);
+  AnimationSetPtr set = AnimationSet::Override(*base, name, MakeCharacterClips(manner, name));
+  auto& looks = SkinLooks();
+  std::erase_if(looks, [](const auto& entry) { return entry.first.expired(); });
+  looks[set] = look;
+  return set;
+}
+
+std::optional<SkinLook> SkinLookOf(const AnimationSetPtr& set) {
+  if (!set) return std::nullopt;
+  const auto& looks = SkinLooks();
+  const auto it = looks.find(set);
+  if (it == looks.end()) return std::nullopt;
+  return it->second;
+}
+
+void CharacterRig::WearLookOf(const AnimationSetPtr& set) {
+  const bool same = !wornSet_.owner_before(set) && !set.owner_before(wornSet_);
+  if (same && !wornSet_.expired()) return;
+  wornSet_ = set;
+  if (const std::optional<SkinLook> look = SkinLookOf(set)) SetSkin(*look);
 }
 
 }  // namespace sky

@@ -27,6 +27,7 @@
 //   lean      body tilted forward by this (degrees)
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,6 +89,12 @@ inline constexpr SkinAccessory kSkinAccessories[] = {
 
 std::string_view SkinAccessoryName(SkinAccessory accessory);
 
+// Everything a skin changes on the rig.
+struct SkinLook {
+  SkinPalette palette;
+  SkinAccessory accessory = SkinAccessory::None;
+};
+
 struct CharacterRigDef {
   float footY = -0.5f;  // where the feet stand, below the character's origin
   float scale = 1;      // the whole rig's size (1: about 1 unit tall)
@@ -113,13 +120,16 @@ class CharacterRig : public Behaviour {
 
   // Recolours every part and replaces the accessory.
   void SetSkin(const SkinPalette& palette, SkinAccessory accessory);
+  void SetSkin(const SkinLook& look) { SetSkin(look.palette, look.accessory); }
   const SkinPalette& palette() const { return palette_; }
   SkinAccessory accessory() const { return accessory_; }
 
   // The part's object, or null once it was destroyed (or for an unknown name).
   GameObject* Part(std::string_view name) const;
 
-  // Poses from the Animator's channels now (LateUpdate does this every frame).
+  // Poses from the Animator's channels now (LateUpdate does this every frame). When the
+  // Animator's set is a skin's set (MakeSkinAnimationSet) the rig first puts on that skin's look,
+  // once per set installed; a set that carries no look leaves the look as it is.
   void Pose();
 
   void LateUpdate() override;
@@ -146,6 +156,7 @@ class CharacterRig : public Behaviour {
   GameObject& AddChild(GameObject& parent, std::string_view name, Vec2 position);
   void Recolour();
   void BuildAccessory();
+  void WearLookOf(const AnimationSetPtr& set);
   Color ColorOf(Paint paint, Color fixed) const;
 
   CharacterRigDef def_;
@@ -154,6 +165,7 @@ class CharacterRig : public Behaviour {
   std::vector<std::pair<std::string, Ref<GameObject>>> parts_;
   std::vector<Painted> painted_;
   std::vector<Ref<ShapeRenderer>> flame_;
+  std::weak_ptr<const AnimationSet> wornSet_;  // the set whose look was last put on
 };
 
 // Builds the rig's child objects under the character and adds the CharacterRig behaviour.
@@ -189,9 +201,20 @@ inline constexpr std::string_view kJetpack = "jetpack";  // moon mode
 // in between, at the top of a jump, the pose it has is kept.
 inline constexpr float kAirborneSpeed = 0.5f;
 
+// How a skin carries itself: tweaks of the character's idle and run, so skins differ in manner
+// as well as in look. The default changes nothing.
+struct SkinManner {
+  float bounce = 1;  // height of the idle breath and the run's bob, as a factor
+  float tempo = 1;   // speed of the idle cycle, as a factor (> 0)
+  float lean = 0;    // idle lean in degrees: > 0 droops forward, < 0 stands proud
+  float arms = 0;    // idle arms raised by this many degrees more (< 0: hanging lower)
+};
+
 // The clips of the character's states, by state name; every clip writes every rig channel, so
-// no pose lingers from the state before. Skins override some of them (AnimationSet::Override).
-std::vector<std::pair<std::string, AnimClipPtr>> MakeCharacterClips();
+// no pose lingers from the state before. With a manner, the idle and run clips follow it; clip
+// names start with `prefix` (a skin's name) when one is given.
+std::vector<std::pair<std::string, AnimClipPtr>> MakeCharacterClips(const SkinManner& manner = {},
+                                                                    std::string_view prefix = {});
 
 // The character's set: states idle, run, jump, fall, grab, grabRun and jetpack, chosen from the
 // driver's parameters (CharacterParam), all of which it declares:
@@ -203,5 +226,16 @@ std::vector<std::pair<std::string, AnimClipPtr>> MakeCharacterClips();
 // Each rule excludes the ones above it, so the state follows the parameters whatever state the
 // character is in; switches cross-fade over a tenth of a second.
 AnimationSetPtr MakeCharacterAnimationSet(std::string name = "character");
+
+// A skin's set: the character's set overridden with the skin's clips (same states, transitions
+// and parameters, so installing it on the character's Animator keeps every parameter value and
+// the current state), carrying the skin's look: a CharacterRig whose Animator plays it wears
+// `look`.
+AnimationSetPtr MakeSkinAnimationSet(std::string name, const SkinLook& look,
+                                     const SkinManner& manner = {});
+
+// The look a skin's set carries; nullopt for any other set (or null). Like the Animator, for the
+// main thread only.
+std::optional<SkinLook> SkinLookOf(const AnimationSetPtr& set);
 
 }  // namespace sky

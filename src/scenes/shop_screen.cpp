@@ -1,0 +1,256 @@
+#include "scenes/shop_screen.h"
+
+#include <memory>
+#include <string>
+
+#include "economy/coins_manager.h"
+#include "economy/profile.h"
+#include "economy/shop.h"
+#include "economy/skin_catalogue.h"
+#include "engine/anim/particles.h"
+#include "engine/scene.h"
+#include "engine/ui/ui.h"
+#include "flow/level_loader.h"
+#include "presentation/art/palette.h"
+#include "presentation/grid_layout.h"
+#include "presentation/press_with_keys.h"
+#include "presentation/skin_pictures.h"
+#include "scenes/economy_widgets.h"
+#include "scenes/level_rig.h"
+#include "scenes/screen_widgets.h"
+
+namespace sky {
+namespace {
+
+GameObject& Panel(Scene& scene, const std::string& name, Transform* parent,
+                  const std::string& title) {
+  GameObject& panel =
+      AddPanel(scene, name, parent, RectDef::Place({0.5f, 0.5f}, {0, -70}, {1820, 880}));
+  AddLabel(scene, "Title", &panel.transform(), RectDef::Place({0.5f, 1}, {0, -30}, {900, 100}),
+           {.text = title, .fontSize = 76, .color = UiPalette::kAccent, .bold = true});
+  return panel;
+}
+
+// A scroll view filling `rect` with a content object laid out by a grid; returns the content.
+GameObject& ScrollingGrid(Scene& scene, Transform* parent, RectDef rect, bool horizontal,
+                          GridLayoutDef grid) {
+  GameObject& view =
+      CreateUiObject(scene, horizontal ? "ItemScroll" : "AvatarScroll", parent, rect);
+  auto& scroll = view.AddComponent<ScrollView>(
+      ScrollViewDef{.horizontal = horizontal, .vertical = !horizontal});
+  const RectDef contentRect = horizontal
+                                  ? RectDef{{0, 0}, {0, 1}, {0, 0.5f}, {rect.sizeDelta.x, 0}, {}}
+                                  : RectDef{{0, 1}, {1, 1}, {0.5f, 1}, {0, rect.sizeDelta.y}, {}};
+  GameObject& content = CreateUiObject(scene, "Content", &view.transform(), contentRect);
+  content.AddComponent<GridLayout>(grid);
+  scroll.content = content.GetComponent<RectTransform>();
+  return content;
+}
+
+// Names the copies of a template in the order they are made ("BuyButton0", "BuyButton1", ...),
+// so scripts and tests can press a given entry.
+std::shared_ptr<int> Counter() {
+  return std::make_shared<int>(0);
+}
+
+Prefab ItemTemplate() {
+  return {.name = "Item", .build = [count = Counter()](GameObject& root) {
+            Scene& scene = root.scene();
+            const std::string n = std::to_string((*count)++);
+            root.name = "Item" + n;
+            root.AddComponent<RectTransform>(RectDef{.sizeDelta = {300, 540}});
+            root.AddComponent<Image>(ImageDef{.color = UiPalette::kControl,
+                                              .look = ImageLook::Rounded,
+                                              .cornerRadius = 32,
+                                              .raycastTarget = false});
+            CreateUiObject(scene, "Picture", &root.transform(),
+                           RectDef::Place({0.5f, 1}, {0, -20}, {240, 270}))
+                .AddComponent<Image>(ImageDef{.look = ImageLook::Picture, .raycastTarget = false});
+            GameObject& tag = CreateUiObject(scene, "PriceTag", &root.transform(),
+                                             RectDef::Place({0.5f, 1}, {0, -305}, {260, 80}));
+            AddLabel(scene, "PriceLabel", &tag.transform(),
+                     RectDef::Place({0.5f, 0.5f}, {45, 0}, {170, 80}),
+                     {.fontSize = 56, .alignment = TextAnchor::MiddleLeft, .bold = true});
+            AddCoinIcon(scene, &tag.transform(), RectDef::Place({0.5f, 0.5f}, {-85, 0}, {60, 60}));
+            Button& buy = AddLabelledButton(scene, &root.transform(), "BuyButton" + n,
+                                            RectDef::Place({0.5f, 0}, {0, 25}, {270, 120}), "Buy",
+                                            {.fontSize = 38, .cornerRadius = 32});
+            // The state tints colour a white picture, so a bought entry reads "PURCHASED" on a
+            // quiet lilac button instead of a dimmed accent.
+            buy.GetComponent<Image>()->color = UiColor::White();
+            buy.colors = {.normal = UiPalette::kAccent,
+                          .highlighted = UiPalette::kAccent * UiColor{0.96f, 0.96f, 0.96f, 1},
+                          .pressed = UiPalette::kAccent * UiColor{0.78f, 0.78f, 0.78f, 1},
+                          .disabled = UiPalette::kTextDim};
+          }};
+}
+
+Prefab AvatarTemplate() {
+  return {.name = "Avatar", .build = [count = Counter()](GameObject& root) {
+            Scene& scene = root.scene();
+            root.name = "Avatar" + std::to_string((*count)++);
+            root.AddComponent<RectTransform>(RectDef{.sizeDelta = {190, 190}});
+            root.AddComponent<Image>(ImageDef{
+                .color = UiPalette::kControl, .look = ImageLook::Rounded, .cornerRadius = 36});
+            CreateUiObject(scene, "Backing", &root.transform(), RectDef::Fill(10))
+                .AddComponent<Image>(ImageDef{.color = UiPalette::kTrack,
+                                              .look = ImageLook::Rounded,
+                                              .cornerRadius = 28,
+                                              .raycastTarget = false});
+            CreateUiObject(scene, "Picture", &root.transform(), RectDef::Fill(22))
+                .AddComponent<Image>(ImageDef{.look = ImageLook::Picture, .raycastTarget = false});
+            root.AddComponent<Button>();
+          }};
+}
+
+// Shows the name of the skin on the large avatar under it.
+class WornSkinCaption : public Behaviour {
+ public:
+  Ref<Image> avatar;
+  Ref<Text> caption;
+  void LateUpdate() override {
+    if (!avatar || !caption) return;
+    for (const SkinEntry& skin : SkinCatalogue())
+      if (SkinPictureName(skin.index) == avatar->picture) caption->text = std::string(skin.name);
+  }
+};
+
+// A clip for the low-balance hint: it pops in, shakes and goes again.
+AnimClipPtr NoCoinsClip() {
+  AnimationClipDef def;
+  const AnimClipPtr flash = FlashIn(1.0f);
+  const AnimClipPtr shake = Tweens::Shake(26, 0.5f);
+  def.name = "NoCoins";
+  def.length = flash->length();
+  def.tracks = flash->tracks();
+  for (AnimationTrack track : shake->tracks()) {
+    for (Keyframe& key : track.keys) key.time += 0.2f;
+    def.tracks.push_back(std::move(track));
+  }
+  return MakeClip(std::move(def));
+}
+
+}  // namespace
+
+void BuildShopScreen(Scene& scene) {
+  GameObject& hud = AddScreenStage(scene, "ShopScreen", 18);
+  Transform* h = &hud.transform();
+
+  // ---- The balance, above both panels ----
+  GameObject& pill =
+      CreateUiObject(scene, "CoinsDisplay", h, RectDef::Place({1, 1}, {-40, -30}, {400, 120}));
+  pill.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+                                    .look = ImageLook::Rounded,
+                                    .cornerRadius = 60,
+                                    .outlineWidth = 4,
+                                    .outlineColor = UiPalette::kPanelRim});
+  AddCoinIcon(scene, &pill.transform(), RectDef::Place({0, 0.5f}, {20, 0}, {84, 84}));
+  Text* coinsText = AddLabel(scene, "CoinsText", &pill.transform(),
+                             RectDef::Place({1, 0.5f}, {-40, 0}, {260, 100}),
+                             {.fontSize = 64, .alignment = TextAnchor::MiddleRight, .bold = true})
+                        .GetComponent<Text>();
+  Animator& moreCoins = AddTriggeredTween(pill, "MoreCoins", Tweens::Pop(1.15f, 0.45f));
+  GameObject& plus =
+      AddLabel(scene, "PlusFifty", h, RectDef::Place({1, 1}, {-140, -160}, {200, 80}),
+               {.text = "+50", .fontSize = 60, .color = UiPalette::kAccent, .bold = true});
+  Animator& fifty = AddTriggeredTween(plus, "Coins", FlashIn(1.0f));
+  ParticleSystem& burst =
+      AddCoinBurst(scene, &pill.transform(), RectDef::Place({0, 0.5f}, {62, 0}, {10, 10}));
+
+  GameObject& walletObject = CreateUiObject(scene, "Wallet", h);
+  CoinsManager& wallet = walletObject.AddComponent<CoinsManager>();
+  wallet.allCoinsTextUI = {coinsText};
+
+  GameObject& loaderObject = scene.CreateObject("LevelLoader");
+  LevelLoader& loader = AddLevelLoader(scene, loaderObject, hud);
+  Button& map =
+      AddLabelledButton(scene, h, "MapButton", RectDef::Place({0, 1}, {40, -30}, {260, 120}), "Map",
+                        {.accent = false, .fontSize = 56, .cornerRadius = 40});
+  map.onClick.AddListener([&loader] { loader.LoadSceneSelevtLV(); });
+
+  // ---- The profile panel, shown first ----
+  GameObject& profilePanel = Panel(scene, "ProfilePanel", h, "Profile");
+  Transform* pp = &profilePanel.transform();
+  GameObject& frame = CreateUiObject(scene, "CurrentAvatarFrame", pp,
+                                     RectDef::Place({0, 1}, {70, -150}, {540, 540}));
+  frame.AddComponent<Image>(ImageDef{.color = UiPalette::kControl,
+                                     .look = ImageLook::Rounded,
+                                     .cornerRadius = 48,
+                                     .outlineWidth = 6,
+                                     .outlineColor = UiPalette::kAccent,
+                                     .raycastTarget = false});
+  Image& current =
+      CreateUiObject(scene, "CurrentAvatar", &frame.transform(), RectDef::Fill(50))
+          .AddComponent<Image>(ImageDef{.look = ImageLook::Picture, .raycastTarget = false});
+  GameObject& wearing =
+      AddLabel(scene, "WornSkin", pp, RectDef::Place({0, 0}, {70, 40}, {540, 110}),
+               {.fontSize = 60, .bold = true});
+  auto& caption = wearing.AddComponent<WornSkinCaption>();
+  caption.avatar = current;
+  caption.caption = wearing.GetComponent<Text>();
+  AddLabel(scene, "SkinsHeader", pp, RectDef::Place({1, 1}, {-60, -140}, {1080, 70}),
+           {.text = "Your skins: tap one to wear it",
+            .fontSize = 46,
+            .color = UiPalette::kTextDim,
+            .alignment = TextAnchor::MiddleLeft});
+  GameObject& avatars = ScrollingGrid(
+      scene, pp, RectDef::Place({1, 1}, {-60, -220}, {1080, 470}), false,
+      {.cellSize = {190, 190}, .spacing = {20, 20}, .padding = {20, 15}, .columns = 5});
+  Button& openShop =
+      AddLabelledButton(scene, pp, "OpenShopButton", RectDef::Place({1, 0}, {-60, 40}, {480, 130}),
+                        "Shop", {.fontSize = 60, .cornerRadius = 40});
+
+  // ---- The shop panel ----
+  GameObject& shopPanel = Panel(scene, "ShopPanel", h, "Shop");
+  Transform* sp = &shopPanel.transform();
+  GameObject& items = ScrollingGrid(
+      scene, sp, RectDef::Place({0.5f, 1}, {0, -130}, {1740, 580}), true,
+      {.cellSize = {300, 540}, .spacing = {24, 0}, .padding = {20, 20}, .skipLeading = 1});
+  CreateUiObject(scene, "ListStart", &items.transform(), RectDef::Place({0, 1}, {0, 0}, {0, 0}));
+  GameObject& noCoins = AddLabel(
+      scene, "NoCoinsHint", sp, RectDef::Place({0.5f, 0}, {0, 60}, {760, 110}),
+      {.text = "Not enough coins!", .fontSize = 60, .color = Palette::kBeamRedHot, .bold = true});
+  Animator& noCoinsAnim = AddTriggeredTween(noCoins, "noCoins", NoCoinsClip());
+  Button& closeShop =
+      AddLabelledButton(scene, sp, "ProfileButton", RectDef::Place({0, 0}, {60, 40}, {420, 130}),
+                        "Profile", {.accent = false, .fontSize = 56, .cornerRadius = 40});
+  // The rewarded-ad button for 50 coins; the ad services bind it and shake it when no ad is ready.
+  Button& freeCoins =
+      AddLabelledButton(scene, sp, "FreeCoinsButton", RectDef::Place({1, 0}, {-60, 40}, {460, 130}),
+                        "+50 for an ad", {.accent = false, .fontSize = 50, .cornerRadius = 40});
+  AddTriggeredTween(freeCoins.gameObject(), "zitter", Tweens::Shake(24, 0.5f));
+  shopPanel.SetActive(false);
+
+  // The shop is built before the profile, which reads the shop's ownership when it starts.
+  GameObject& shopObject = CreateUiObject(scene, "Shop", h);
+  Shop& shop = shopObject.AddComponent<Shop>();
+  shop.ShopItemsList = CatalogueShopItems();
+  shop.NoCoinsAnim = noCoinsAnim;
+  shop.coinsManager = wallet;
+  shop.ItemTemplate = ItemTemplate();
+  shop.ShopScrollView = items;
+  shop.ShopPanel = shopPanel;
+  shop.ProfilePanel = profilePanel;
+  shop.coinParticles = burst;
+  shop._50CoinsAnimator = fifty;
+  shop._myCoinsAnimator = moreCoins;
+  openShop.onClick.AddListener([s = Ref<Shop>(shop)] {
+    if (s) s->OpenShop();
+  });
+  closeShop.onClick.AddListener([s = Ref<Shop>(shop)] {
+    if (s) s->CloseShop();
+  });
+
+  GameObject& profileObject = CreateUiObject(scene, "Profile", h);
+  Profile& profile = profileObject.AddComponent<Profile>();
+  profile.AvatarUITemplate = AvatarTemplate();
+  profile.AvatarsScrollView = avatars;
+  profile.ActiveAvatarColor = UiPalette::kAccent;
+  profile.DefaultAvatarColor = UiPalette::kControl;
+  profile.CurrentAvatar = current;
+
+  hud.AddComponent<PressWithKeys>().button = openShop;
+  if (Transform* overlay = hud.transform().Find("Transition")) overlay->SetAsLastSibling();
+}
+
+}  // namespace sky

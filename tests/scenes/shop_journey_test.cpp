@@ -1,0 +1,105 @@
+// A player's way through the economy, played by input scripts on one save: the first shop
+// visit, level 1 to the complete screen, a purchase and a pick on the profile panel, and the
+// next level wearing the skin. Each part is its own run on the same data folder, as the map
+// that leads from the complete screen to the shop is another screen.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/scene_index.h"
+#include "economy/skins_controller.h"
+#include "engine/anim/anim.h"
+#include "engine/app.h"
+#include "engine/log.h"
+#include "scenes/scene_list.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+AppContent Game() {
+  AppContent content;
+  content.scenes = BuildSceneList();
+  return content;
+}
+
+class ShopJourney : public ::testing::Test {
+ protected:
+  ShopJourney() {
+    dir = fs::temp_directory_path() / ("skylift-journey-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Log::SetConsoleEcho(false);
+    // The level maps of this checkout, wherever the tests run from.
+    setenv("SKYLIFT_ASSETS", SKYLIFT_SOURCE_DIR "/assets", 0);
+  }
+  ~ShopJourney() override {
+    Log::SetConsoleEcho(true);
+    fs::remove_all(dir);
+  }
+
+  AppOptions Options(int scene) const {
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.scene = scene;
+    return o;
+  }
+  // Plays a script from `scene` on the journey's save; returns the failure, empty on success.
+  std::string Play(int scene, const std::string& script) {
+    const fs::path file = dir / ("part" + std::to_string(++parts) + ".skyscript");
+    std::ofstream(file) << script;
+    AppOptions o = Options(scene);
+    o.scriptPath = file.string();
+    App app(o, Game());
+    return app.Run() == 0 ? std::string() : app.failure() + " ";
+  }
+
+  static std::string Source(const std::string& path) {
+    return ReadFile(fs::path(SKYLIFT_SOURCE_DIR) / path);
+  }
+
+  fs::path dir;
+  int parts = 0;
+};
+
+TEST_F(ShopJourney, CoinsFromALevelBuyASkinThatTheNextLevelWears) {
+  EXPECT_EQ(Play(scenes::kShop, Source("tests/journeys/first_shop_visit.skyscript")), "");
+  EXPECT_EQ(Play(scenes::LevelToBuildIndex(1),
+                 Source("tests/levels/level01.skyscript") +
+                     Source("tests/journeys/level_complete_reward.skyscript")),
+            "");
+  EXPECT_EQ(Play(scenes::kShop, Source("tests/journeys/buy_and_wear_blue.skyscript")), "");
+
+  // Level 1 again: the character wears the blue skin's set.
+  App app(Options(scenes::LevelToBuildIndex(1)), Game());
+  ASSERT_TRUE(app.Start());
+  for (int i = 0; i < 3; ++i) app.Frame(1.f / 60);
+  GameObject* player = app.scene().FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  const Animator* animator = player->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_EQ(animator->animationSet(), SkinAnimationSet(1));
+  const SkinsController* skins = player->GetComponent<SkinsController>();
+  ASSERT_NE(skins, nullptr);
+  EXPECT_TRUE(skins->isBlue);
+  app.Finish();
+}
+
+}  // namespace
+}  // namespace sky
