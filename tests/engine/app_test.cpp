@@ -214,7 +214,8 @@ TEST(Binary, HeadlessRunsDumpsPrefsAndRefusesBadInput) {
   const std::string data = " --data-dir " + dir.path.string();
   Process ok = RunBinary("--headless --frames 3 --dump-prefs" + data);
   EXPECT_EQ(ok.code, 0) << ok.out;
-  EXPECT_NE(ok.out.find("{}"), std::string::npos) << ok.out;
+  // The start-up title's one entry: the first skin is owned.
+  EXPECT_NE(ok.out.find("{\"Skin0\":1}"), std::string::npos) << ok.out;
 
   Process unknown = RunBinary("--headless --wat");
   EXPECT_EQ(unknown.code, 2);
