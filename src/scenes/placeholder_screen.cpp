@@ -21,8 +21,8 @@ constexpr std::array<const char*, scenes::kSceneCount> kSceneNames = {
     "Level 11", "Level 12",     "Level 13", "Level 14",   "Level 15",     "Level complete",
     "Shop",     "You fell",     "Credits",  "Title menu", "Leaderboards", "Settings"};
 
-const LabelledButtonDef kAccent{.fontSize = 56, .cornerRadius = 40};
-const LabelledButtonDef kPlain{.accent = false, .fontSize = 56, .cornerRadius = 40};
+const LabelledButtonDef kAccent{.fontSize = 50, .cornerRadius = 40};
+const LabelledButtonDef kPlain{.accent = false, .fontSize = 50, .cornerRadius = 40};
 
 struct Screen {
   GameObject* hud = nullptr;

@@ -69,9 +69,9 @@ void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu, PressWithKe
   OpenLink& link = links.AddComponent<OpenLink>();
 
   Button& erase =
-      AddLabelledButton(scene, hud, "EraseButton", RectDef::Place({0, 0}, {40, 36}, {380, 92}),
+      AddLabelledButton(scene, hud, "EraseButton", RectDef::Place({0, 0}, {40, 36}, {420, 92}),
                         "Erase saved data", {.accent = false, .fontSize = 36});
-  Text& note = AddLabel(scene, hud, "EraseNote", RectDef::Place({0, 0}, {450, 36}, {700, 92}),
+  Text& note = AddLabel(scene, hud, "EraseNote", RectDef::Place({0, 0}, {490, 36}, {700, 92}),
                         {.text = "Saved data erased: a fresh start",
                          .fontSize = 38,
                          .alignment = TextAnchor::MiddleLeft});
@@ -141,8 +141,10 @@ void BuildStartupTitle(Scene& scene) {
   }
 
   AddSignIn(scene, h, menu, RectDef::Place({0, 1}, {40, -40}, {280, 100}), kCorner,
-            RectDef::Place({0, 1}, {40, -150}, {900, 56}));
-  menu.signInStatus->alignment = TextAnchor::MiddleLeft;
+            RectDef::Place({0, 1}, {44, -152}, {560, 100}));
+  // Beside the title there is room for a narrow block of two lines.
+  menu.signInStatus->alignment = TextAnchor::UpperLeft;
+  menu.signInStatus->wrap = true;
   AddLabelledButton(scene, h, "QuitButton", RectDef::Place({1, 1}, {-40, -40}, {220, 100}), "Quit",
                     kCorner)
       .onClick.AddListener([&menu] { menu.QuitGame(); });

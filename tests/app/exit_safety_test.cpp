@@ -165,6 +165,19 @@ TEST(ExitSafety, QuitFromTheTitleLeavesTheStoreComplete) {
   EXPECT_EQ(dir.SetAside(), 0);
 }
 
+TEST(ExitSafety, ErasingOnTheTitleIsOnDiskAtTheNextStart) {
+  DataDir dir;
+  Seed(dir);
+  const fs::path script = dir.Write("erase.skyscript",
+                                    "wait 0.1\nclick EraseButton\nclick EraseConfirmButton\n"
+                                    "wait 0.1\nclick QuitButton\n");
+  const GameRun run =
+      RunQuietly("--headless --data-dir " + dir.path.string() + " --script " + script.string());
+  EXPECT_EQ(run.code, 0) << run.out;
+  // Only what the title screen writes again: the first skin.
+  EXPECT_EQ(Stored(dir), json({{"Skin0", 1}}));
+}
+
 TEST(ExitSafety, ClosingTheWindowMidLevelKeepsEverything) {
   // The window runs on SDL's dummy video driver; SIGTERM reaches the game as SDL's quit event,
   // the same event closing the window sends.
