@@ -53,8 +53,10 @@ constexpr CreditEntry kCredits[] = {
     {"Window, input, drawing, text and sound", "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer",
      "zlib License"},
     {"Saved game", "SQLite", "public domain"},
-    {"Level maps made with", "the Tiled map editor", "GNU GPL 2.0 (the editor itself)"},
+    {"Level maps made with", "the Tiled map editor", "GNU GPL 2.0 or later (the editor itself)"},
     {"Map and settings files", "JSON for Modern C++ by Niels Lohmann", "MIT License"},
+    {"Underneath SDL2_ttf and SDL2_image", "FreeType, libpng and zlib",
+     "FreeType License, libpng License, zlib License"},
     {"Type", "DejaVu fonts",
      "Bitstream Vera Fonts License and DejaVu changes in the public domain"},
     {"And you", "Thank you for playing!", "see you in the sky"},
@@ -65,6 +67,8 @@ constexpr float kNameHeight = 66;
 constexpr float kLicenceHeight = 52;
 constexpr float kEntryGap = 60;
 constexpr float kContentTop = 30;
+// Room after the last entry, so the roll ends with the thanks in the middle of the panel.
+constexpr float kContentEnd = 300;
 
 }  // namespace
 
@@ -86,7 +90,7 @@ void BuildCreditsScreen(Scene& scene) {
 
   // The content hangs from the viewport's top edge; the roll moves it up.
   const float entryHeight = kHeadingHeight + kNameHeight + kLicenceHeight + kEntryGap;
-  const float contentHeight = kContentTop + entryHeight * std::size(kCredits) + 520;
+  const float contentHeight = kContentTop + entryHeight * std::size(kCredits) + kContentEnd;
   GameObject& content = CreateUiObject(scene, "CreditsContent", &viewObject.transform(),
                                        RectDef{.anchorMin = {0, 1},
                                                .anchorMax = {1, 1},
