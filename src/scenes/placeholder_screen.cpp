@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "flow/level_loader.h"
+#include "presentation/cancel_with_keys.h"
 #include "presentation/press_with_keys.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
@@ -74,6 +75,7 @@ void BuildComingSoonScreen(Scene& scene, int buildIndex) {
   Button& back = AddRowButton(scene, s, 0, 1, "BackButton", "Back", true);
   back.onClick.AddListener([loader = s.loader] { loader->LoadMenu(); });
   s.keys->button = back;
+  s.hud->AddComponent<CancelWithKeys>().button = back;
   EndScreen(s);
 }
 

@@ -5,6 +5,7 @@
 #include "flow/fake_menu.h"
 #include "flow/level_loader.h"
 #include "flow/menu.h"
+#include "presentation/cancel_with_keys.h"
 #include "presentation/open_link.h"
 #include "presentation/press_with_keys.h"
 #include "scenes/level_rig.h"
@@ -66,6 +67,7 @@ TitleParts<M> BuildTitleParts(Scene& scene, const char* name, const ScreenStageD
 void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu, PressWithKeys& keys,
                       Button& play) {
   GameObject& links = scene.CreateObject("Links");
+  CancelWithKeys& cancel = links.AddComponent<CancelWithKeys>();
   OpenLink& link = links.AddComponent<OpenLink>();
 
   Button& erase =
@@ -97,24 +99,26 @@ void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu, PressWithKe
                                       {.accent = false, .fontSize = 56, .cornerRadius = 40});
   shade.SetActive(false);
 
-  // While the question shows, Return answers "keep".
-  erase.onClick.AddListener([&shade, &note, &keys, &keep] {
+  // While the question shows, Return and Escape answer "keep".
+  erase.onClick.AddListener([&shade, &note, &keys, &cancel, &keep] {
     note.gameObject().SetActive(false);
     shade.SetActive(true);
     keys.button = keep;
+    cancel.button = keep;
   });
-  keep.onClick.AddListener([&shade, &keys, &play] {
+  const auto close = [&shade, &keys, &cancel, &play] {
     shade.SetActive(false);
     keys.button = play;
-  });
-  confirm.onClick.AddListener([&shade, &note, &keys, &play, &link, &menu] {
+    cancel.button = nullptr;
+  };
+  keep.onClick.AddListener(close);
+  confirm.onClick.AddListener([close, &note, &link, &menu] {
     link.DeleteSavedData();
     // The title screen's promise holds while it shows: the shop, one tap away, finds the
     // default skin owned.
     TitleMenuBase::OwnFirstSkin(menu.scene().prefs());
-    shade.SetActive(false);
+    close();
     note.gameObject().SetActive(true);
-    keys.button = play;
   });
 }
 

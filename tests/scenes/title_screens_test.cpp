@@ -42,6 +42,14 @@ class TitleScreensTest : public ::testing::Test {
     std::string whyNot;
     ASSERT_TRUE(ClickByName(scene, name, whyNot)) << whyNot;
   }
+  // A key goes down for one frame and comes up.
+  void Tap(Key key) {
+    scene.input().KeyDown(key);
+    scene.input().BeginFrame();
+    scene.RunFrame(kDt);
+    scene.input().KeyUp(key);
+    scene.input().BeginFrame();
+  }
   bool Shown(const std::string& name) { return scene.Find(name) != nullptr; }
   std::string TextOf(const std::string& name) {
     GameObject* o = scene.Find(name);
@@ -100,6 +108,16 @@ TEST_F(TitleScreensTest, EveryButtonLeadsToItsScene) {
       scene.RunFrame(kDt);
     }
     EXPECT_EQ(scene.buildIndex(), c.target);
+  }
+}
+
+TEST_F(TitleScreensTest, EscapeLeadsBackFromEveryScreenWithABackButton) {
+  for (int from : {scenes::kCredits, scenes::kShop, scenes::kLeaderboards, scenes::kSettings}) {
+    SCOPED_TRACE(from);
+    Open(from);
+    Tap(Key::Escape);
+    Run(1.05f);
+    EXPECT_EQ(scene.buildIndex(), scenes::kTitleMenu);
   }
 }
 
@@ -209,21 +227,21 @@ TEST_F(TitleScreensTest, EraseAsksFirstThenClearsEverythingButTheFirstSkin) {
   EXPECT_FALSE(Shown("ErasePanel"));
   EXPECT_FALSE(Shown("EraseNote"));
 
-  // Asked and kept, by the button and by Return while the question shows.
+  // Asked and kept, by the button and by Return or Escape while the question shows.
   Click("EraseButton");
   EXPECT_TRUE(Shown("ErasePanel"));
   Click("EraseCancelButton");
   EXPECT_FALSE(Shown("ErasePanel"));
-  Click("EraseButton");
-  scene.input().KeyDown(Key::Return);
-  scene.input().BeginFrame();
-  scene.RunFrame(kDt);
-  scene.input().KeyUp(Key::Return);
-  scene.input().BeginFrame();
-  Run(1.2f);
-  EXPECT_EQ(scene.buildIndex(), scenes::kStartupTitle) << "Return kept the data, it did not play";
-  EXPECT_FALSE(Shown("ErasePanel"));
-  EXPECT_EQ(prefs().Entries(), before);
+  for (Key key : {Key::Return, Key::Escape}) {
+    SCOPED_TRACE(KeyName(key));
+    Click("EraseButton");
+    Tap(key);
+    Run(1.2f);
+    EXPECT_EQ(scene.buildIndex(), scenes::kStartupTitle)
+        << "the key kept the data, it did not play";
+    EXPECT_FALSE(Shown("ErasePanel"));
+    EXPECT_EQ(prefs().Entries(), before);
+  }
 
   // Erased: everything goes, progress and settings alike; the first skin stays owned.
   Click("EraseButton");
