@@ -1,10 +1,8 @@
-// The title screens, the credits and the screens still to come, built by the game's own scene
-// list: where each button leads, the first skin, sign-in as the player sees it, and erasing
-// everything.
+// The two title screens, built by the game's own scene list: where each button leads, the first
+// skin, quitting, sign-in as the player sees it, and erasing everything.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,47 +17,14 @@
 #include "engine/ui/ui.h"
 #include "flow/fake_menu.h"
 #include "flow/menu.h"
-#include "scenes/credits_screen.h"
-#include "scenes/scene_list.h"
+#include "scenes/screens_fixture.h"
 
 namespace sky {
 namespace {
 
-constexpr float kDt = 1.f / 60;
+using test_support::kDt;
 
-class TitleScreensTest : public ::testing::Test {
- protected:
-  TitleScreensTest() { scene.SetSceneList(BuildSceneList()); }
-
-  void Open(int buildIndex) {
-    scene.LoadSceneNow(buildIndex);
-    scene.RunFrame(kDt);
-  }
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) scene.RunFrame(kDt);
-  }
-  void Click(const std::string& name) {
-    std::string whyNot;
-    ASSERT_TRUE(ClickByName(scene, name, whyNot)) << whyNot;
-  }
-  // A key goes down for one frame and comes up.
-  void Tap(Key key) {
-    scene.input().KeyDown(key);
-    scene.input().BeginFrame();
-    scene.RunFrame(kDt);
-    scene.input().KeyUp(key);
-    scene.input().BeginFrame();
-  }
-  bool Shown(const std::string& name) { return scene.Find(name) != nullptr; }
-  std::string TextOf(const std::string& name) {
-    GameObject* o = scene.Find(name);
-    Text* t = o ? o->GetComponent<Text>() : nullptr;
-    return t ? t->text : "(no text " + name + ")";
-  }
-  PreferenceStore& prefs() { return scene.prefs(); }
-
-  Scene scene;
-};
+class TitleScreensTest : public test_support::ScreensTest {};
 
 TEST_F(TitleScreensTest, BothTitlesOwnTheFirstSkinOnEveryStart) {
   for (int title : {scenes::kStartupTitle, scenes::kTitleMenu}) {
@@ -89,12 +54,6 @@ TEST_F(TitleScreensTest, EveryButtonLeadsToItsScene) {
       {scenes::kStartupTitle, "SettingsButton", scenes::kSettings, true},
       {scenes::kStartupTitle, "CreditsButton", scenes::kCredits, true},
       {scenes::kTitleMenu, "PlayButton", scenes::kLevelSelect, false},
-      {scenes::kCredits, "BackButton", scenes::kTitleMenu, true},
-      {scenes::kShop, "BackButton", scenes::kTitleMenu, true},
-      {scenes::kLeaderboards, "BackButton", scenes::kTitleMenu, true},
-      {scenes::kSettings, "BackButton", scenes::kTitleMenu, true},
-      {scenes::kLevelSelect, "BackButton", scenes::kTitleMenu, true},
-      {scenes::kLevelSelect, "Level1Button", scenes::LevelToBuildIndex(1), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " " + c.button);
@@ -108,16 +67,6 @@ TEST_F(TitleScreensTest, EveryButtonLeadsToItsScene) {
       scene.RunFrame(kDt);
     }
     EXPECT_EQ(scene.buildIndex(), c.target);
-  }
-}
-
-TEST_F(TitleScreensTest, EscapeLeadsBackFromEveryScreenWithABackButton) {
-  for (int from : {scenes::kCredits, scenes::kShop, scenes::kLeaderboards, scenes::kSettings}) {
-    SCOPED_TRACE(from);
-    Open(from);
-    Tap(Key::Escape);
-    Run(1.05f);
-    EXPECT_EQ(scene.buildIndex(), scenes::kTitleMenu);
   }
 }
 
@@ -260,63 +209,6 @@ TEST_F(TitleScreensTest, EraseAsksFirstThenClearsEverythingButTheFirstSkin) {
   Open(scenes::kTitleMenu);
   ASSERT_EQ(prefs().Entries().size(), 1u);
   EXPECT_EQ(prefs().GetInt("Skin0"), 1);
-}
-
-TEST_F(TitleScreensTest, LevelCompleteOffersTheWaysOnFromTheStoredLevel) {
-  struct Case {
-    int lastLevel;  // 0: none stored
-    std::vector<std::string> buttons;
-    const char* click;
-    int target;
-  };
-  const Case cases[] = {
-      {2, {"MapButton", "RetryButton", "NextLevelButton"}, "NextLevelButton", 3},
-      {2, {"MapButton", "RetryButton", "NextLevelButton"}, "RetryButton", 2},
-      {9, {"MapButton", "RetryButton", "NextLevelButton"}, "NextLevelButton", 10},
-      {15, {"MapButton", "RetryButton", "NextLevelButton"}, "NextLevelButton", 16},
-      {16, {"MapButton", "RetryButton"}, "RetryButton", 16},
-      {0, {"MapButton"}, "MapButton", scenes::kLevelSelect},
-  };
-  const std::vector<std::string> all = {"MapButton", "RetryButton", "NextLevelButton"};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.lastLevel) + " " + c.click);
-    prefs().DeleteAll();
-    if (c.lastLevel) prefkeys::kLastLevel.Set(prefs(), c.lastLevel);
-    Open(scenes::kLevelComplete);
-    for (const std::string& b : all) {
-      const bool wanted = std::find(c.buttons.begin(), c.buttons.end(), b) != c.buttons.end();
-      EXPECT_EQ(Shown(b), wanted) << b;
-    }
-    if (c.lastLevel) {
-      EXPECT_EQ(TextOf("Title"), "Level " + std::to_string(c.lastLevel - 1) + " complete");
-    }
-    Click(c.click);
-    Run(1.05f);
-    EXPECT_EQ(scene.buildIndex(), c.target);
-  }
-}
-
-TEST_F(TitleScreensTest, TheCreditsRollHoldAtTheEndAndStartOver) {
-  Open(scenes::kCredits);
-  CreditsRoll* roll = scene.FindObjectOfType<CreditsRoll>();
-  ASSERT_NE(roll, nullptr);
-  RectTransform* content = roll->view->content.Get();
-  ASSERT_NE(content, nullptr);
-  EXPECT_EQ(TextOf("Credit0"), "Skylift developers");
-
-  Run(2);
-  const float rolled = content->anchoredPosition.y;
-  EXPECT_NEAR(rolled, 2 * roll->speed, roll->speed * 0.1f);
-
-  // To the end: it stops there, holds, then starts over from the top.
-  content->anchoredPosition.y = 1e6f;
-  roll->view->ClampContent();
-  const float end = content->anchoredPosition.y;
-  ASSERT_GT(end, rolled);
-  Run(roll->holdAtEnd - 0.5f);
-  EXPECT_FLOAT_EQ(content->anchoredPosition.y, end);
-  Run(1);
-  EXPECT_LT(content->anchoredPosition.y, roll->speed);
 }
 
 }  // namespace
