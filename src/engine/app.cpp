@@ -214,6 +214,7 @@ bool App::Start() {
   SceneServices services;
   services.input = input_.get();
   services.prefs = prefs_.get();
+  services.developerKeys = options_.dev;
   services.seed = options_.seed != 0
                       ? options_.seed
                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -10,7 +10,8 @@
 namespace sky {
 
 Scene::Scene(SceneServices services)
-    : physics_(std::make_unique<Physics2D>()), random_(services.seed), quit_(std::move(services.quit)) {
+    : physics_(std::make_unique<Physics2D>()), random_(services.seed), quit_(std::move(services.quit)),
+      developerKeys_(services.developerKeys) {
   if (services.input) {
     input_ = services.input;
   } else {

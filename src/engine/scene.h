@@ -37,6 +37,7 @@ struct SceneServices {
   PreferenceStore* prefs = nullptr;  // null: the scene owns a memory-only store (tests)
   uint64_t seed = 1;
   std::function<void()> quit;  // asked to end the application
+  bool developerKeys = false;  // --dev: the developer keys may act (off for players)
 };
 
 class Scene {
@@ -109,6 +110,10 @@ class Scene {
   Random& random() { return random_; }
   void Quit();
   bool quitRequested() const { return quitRequested_; }
+  // Developer keys (erase the save, log progress, ...) act only when the run was started with
+  // --dev, so a player's keyboard can never trigger them.
+  bool developerKeys() const { return developerKeys_; }
+  void SetDeveloperKeys(bool on) { developerKeys_ = on; }
 
  private:
   friend class Transform;
@@ -135,6 +140,7 @@ class Scene {
   Random random_;
   std::function<void()> quit_;
   bool quitRequested_ = false;
+  bool developerKeys_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Behaviour*> behaviours_;                // creation order

@@ -23,6 +23,7 @@
 #include "presentation/art/backgrounds.h"
 #include "presentation/art/pieces.h"
 #include "scenes/level_rig.h"
+#include "scenes/map_classes.h"
 #include "scenes/screen_widgets.h"
 
 namespace sky {
@@ -59,6 +60,7 @@ const LevelClassRegistry& GameLevelClasses() {
                   AddSwitchStationArt(o.object());
                 }});
     // The magnet tutorial's hint zone: the magnet control animates while the character is inside.
+    RegisterMapClasses(r);
     r.Register({"MagnetHint", {}, [](LevelObject& o) {
                   o.object().layer = Layers::Trigger;
                   o.object().AddComponent<BoxCollider2D>(
@@ -90,6 +92,17 @@ fs::path LevelMapPath(int level) {
   return AssetsDir() / "levels" / name;
 }
 
+std::string LevelTitle(int level) {
+  const fs::path path = LevelMapPath(level);
+  if (!fs::exists(path)) return {};
+  auto read = ReadTiledMapFile(path);
+  const TiledMap* map = std::get_if<TiledMap>(&read);
+  if (!map) return {};
+  for (const TiledProperty& p : map->properties)
+    if (p.name == "title" && std::holds_alternative<std::string>(p.value)) return std::get<std::string>(p.value);
+  return {};
+}
+
 void BuildErrorScreen(Scene& scene, const std::string& message) {
   Log::Error(message);
   GameObject& cam = scene.CreateObject("Main Camera");
@@ -110,19 +123,17 @@ void BuildErrorScreen(Scene& scene, const std::string& message) {
       .onClick.AddListener([&scene] { scene.LoadScene(0); });
 }
 
-bool BuildMapLevel(Scene& scene, int buildIndex) {
-  const fs::path path = LevelMapPath(buildIndex - 1);
-  if (!fs::exists(path)) return false;
+std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
   auto read = ReadTiledMapFile(path);
   if (auto* e = std::get_if<TiledError>(&read)) {
     BuildErrorScreen(scene, e->message);
-    return true;
+    return std::nullopt;
   }
   const TiledMap& map = std::get<TiledMap>(read);
   const LevelClassRegistry& classes = GameLevelClasses();
   if (auto problem = classes.Validate(map)) {
     BuildErrorScreen(scene, *problem);
-    return true;
+    return std::nullopt;
   }
 
   LevelRigDef def;
@@ -142,7 +153,6 @@ bool BuildMapLevel(Scene& scene, int buildIndex) {
       AddGroundArt(g, o.size);
   });
   const LevelRig rig = BuildLevelRig(scene, def);
-  rig.clock->WhichLIsIt = buildIndex - 1;
 
   for (FinishPoint* finish : scene.FindObjectsOfType<FinishPoint>(true)) {
     finish->player = rig.character;
@@ -158,6 +168,13 @@ bool BuildMapLevel(Scene& scene, int buildIndex) {
   }
   for (Magnettoturial* hint : scene.FindObjectsOfType<Magnettoturial>(true))
     hint->Magnetbutton = rig.magnetToggle->GetComponent<Animator>();
+  return rig;
+}
+
+bool BuildMapLevel(Scene& scene, int buildIndex) {
+  const fs::path path = LevelMapPath(buildIndex - 1);
+  if (!fs::exists(path)) return false;
+  if (auto rig = BuildMapWithRig(scene, path)) rig->clock->WhichLIsIt = buildIndex - 1;
   return true;
 }
 

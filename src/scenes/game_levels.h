@@ -8,6 +8,7 @@
 
 #include "engine/scene.h"
 #include "scenes/level_classes.h"
+#include "scenes/level_rig.h"
 
 namespace sky {
 
@@ -20,9 +21,18 @@ std::filesystem::path AssetsDir();
 // assets/levels/levelNN.tmj for level n (1 to 15).
 std::filesystem::path LevelMapPath(int level);
 
+// The name a level's map gives itself (its "title" property), or "" when the level has no map
+// yet or its map cannot be read.
+std::string LevelTitle(int level);
+
 // Builds level scene `buildIndex` from its map: map, rig, backdrop. A missing map builds nothing
 // and returns false; a bad map shows the error screen (and returns true).
 bool BuildMapLevel(Scene& scene, int buildIndex);
+
+// Builds a map file into the scene with its backdrop and the level rig around it, and wires the
+// map's objects to the rig (finish, boxes, switch stations, hint zones). A bad map shows the
+// error screen instead and gives nullopt.
+std::optional<LevelRig> BuildMapWithRig(Scene& scene, const std::filesystem::path& path);
 
 // A screen that shows what is wrong with a map, with a way back to the title.
 void BuildErrorScreen(Scene& scene, const std::string& message);

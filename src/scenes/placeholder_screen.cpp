@@ -108,22 +108,10 @@ void BuildLevelCompletePlaceholder(Scene& scene) {
 void BuildPlaceholderScene(Scene& scene, int buildIndex) {
   const Screen s = BeginScreen(scene, 7, kSceneNames[buildIndex],
                                std::string(kSceneNames[buildIndex]) + " is being built.");
-  const bool map = buildIndex == scenes::kLevelSelect;
-  const int count = map ? 2 : 1;
-  Button& back = AddRowButton(scene, s, 0, count, "BackButton", map ? "Title menu" : "Map", !map);
-  back.onClick.AddListener([loader = s.loader, map] {
-    if (map)
-      loader->LoadMenu();
-    else
-      loader->LoadSceneSelevtLV();
-  });
-  s.keys->button = back;
-  if (map) {
-    Button& first = AddRowButton(scene, s, 1, count, "Level1Button", "Level 1", true);
-    first.onClick.AddListener(
-        [loader = s.loader] { loader->LevelToLoad(scenes::LevelToBuildIndex(1)); });
-    s.keys->button = first;
-  }
+  Button& map = AddRowButton(scene, s, 0, 1, "BackButton", "Map", true);
+  map.onClick.AddListener([loader = s.loader] { loader->LoadSceneSelevtLV(); });
+  s.keys->button = map;
+  s.hud->AddComponent<CancelWithKeys>().button = map;
   EndScreen(s);
 }
 

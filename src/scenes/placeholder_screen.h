@@ -4,8 +4,7 @@
 //   its way, and Back to the title menu;
 // - the level-complete screen (17): which level was finished (from the stored "LastLevel") and
 //   its three ways on: the map, the next level and the same level again;
-// - any other scene not built yet (the map, a level without its map file): its name, with a
-//   way into level 1 from the map and back to the title menu.
+// - a level without its map file yet: its name, with the way back to the level-select map.
 
 namespace sky {
 

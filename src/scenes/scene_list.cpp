@@ -4,6 +4,7 @@
 #include "scenes/credits_screen.h"
 #include "scenes/death_screen.h"
 #include "scenes/game_levels.h"
+#include "scenes/map_scene.h"
 #include "scenes/placeholder_screen.h"
 #include "scenes/title_screens.h"
 
@@ -13,6 +14,7 @@ namespace {
 void BuildScene(Scene& scene, int i) {
   if (scenes::IsLevel(i) && BuildMapLevel(scene, i)) return;
   if (i == scenes::kStartupTitle) return BuildStartupTitle(scene);
+  if (i == scenes::kLevelSelect) return BuildMapScene(scene);
   if (i == scenes::kLevelComplete) return BuildLevelCompletePlaceholder(scene);
   if (i == scenes::kShop) return BuildComingSoonScreen(scene, i);
   if (i == scenes::kDeath) return BuildDeathScreen(scene);

@@ -190,6 +190,21 @@ TEST(App, FramesFlushTheStoreOnlyWhenSomethingChanged) {
   EXPECT_EQ(PreferenceStore::Open(dir.path)->GetInt("frame"), 3);
 }
 
+TEST(App, DeveloperKeysReachTheSceneOnlyWithDev) {
+  for (bool dev : {false, true}) {
+    AppOptions o;
+    o.headless = true;
+    o.memoryStore = true;
+    o.dev = dev;
+    AppContent content;
+    content.scenes = {[](Scene& s) { s.CreateObject("empty"); }};
+    App app(o, std::move(content));
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(app.scene().developerKeys(), dev);
+    app.Finish();
+  }
+}
+
 // ---- The binary ----
 
 using test_support::GameRun;

@@ -74,5 +74,12 @@ TEST(GameLevels, TheFirstLevelIsBuiltWithTheRig) {
   EXPECT_EQ(scene.Find("ErrorScreen"), nullptr);
 }
 
+TEST(GameLevels, ALevelTitleComesFromItsMapAndIsEmptyWithoutOne) {
+  setenv("SKYLIFT_ASSETS", (fs::path(SKYLIFT_SOURCE_DIR) / "assets").c_str(), 1);
+  EXPECT_EQ(LevelTitle(1), "First Steps");
+  EXPECT_EQ(LevelTitle(14), "");  // no map yet
+  unsetenv("SKYLIFT_ASSETS");
+}
+
 }  // namespace
 }  // namespace sky

@@ -31,8 +31,6 @@ TEST_F(PlaceholderScreensTest, TheScreensToComeLeadBackToTheTitleMenu) {
       {scenes::kShop, nullptr, scenes::kTitleMenu},
       {scenes::kLeaderboards, nullptr, scenes::kTitleMenu},
       {scenes::kSettings, nullptr, scenes::kTitleMenu},
-      {scenes::kLevelSelect, "BackButton", scenes::kTitleMenu},
-      {scenes::kLevelSelect, "Level1Button", scenes::LevelToBuildIndex(1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " " + (c.button ? c.button : "Escape"));

@@ -212,6 +212,12 @@ void AddBulletArt(GameObject& object, float radius = 0.12f,
 void AddFinishArt(GameObject& object, float radius = 0.6f,
                   const PieceDef& def = {.sortingOrder = 30});
 
+// ---- Level-select pedestals ------------------------------------------------------------------
+
+// A stone plinth 1.3 wide with its foot at the object's origin and a slim post up to `signAt`
+// (local), where a level's sign hangs in a soft halo. Drawn behind the character.
+void AddPedestalArt(GameObject& object, Vec2 signAt, const PieceDef& def = {.sortingOrder = 3});
+
 // The union of the bounds of every drawable on the object (not its children); a zero box for
 // none.
 Bounds DrawnBounds(const GameObject& object);

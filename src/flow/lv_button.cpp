@@ -1,0 +1,92 @@
+#include "flow/lv_button.h"
+
+#include <string>
+
+#include "core/pref_keys.h"
+#include "core/scene_index.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui/ui.h"
+#include "flow/ad_panel.h"
+#include "flow/level_loader.h"
+
+namespace sky {
+namespace {
+
+void SetLabel(const Ref<GameObject>& look, const std::string& text) {
+  if (GameObject* g = look.Get())
+    if (Text* label = g->GetComponentInChildren<Text>(true)) label->text = text;
+}
+
+void Show(const Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.Get()) g->SetActive(on);
+}
+
+}  // namespace
+
+void LvButton::Start() {
+  const std::string number = std::to_string(myIndex);
+  SetLabel(myLock, number);
+  SetLabel(myReady, number);
+  const PreferenceStore& prefs = scene().prefs();
+  if (prefkeys::kIsDone.IsSet(prefs, myIndex)) {
+    EnterDone();
+    return;
+  }
+  if (prefkeys::kUnlocked.IsSet(prefs, myIndex) || prefkeys::kIsDone.IsSet(prefs, myIndex - 1))
+    EnterReady();
+  else
+    EnterLocked();
+  if (myIndex == 1) EnterReady();
+}
+
+void LvButton::Update() {
+  if (!isUnlocked && !isDone && prefkeys::kUnlocked.IsSet(scene().prefs(), myIndex)) EnterReady();
+}
+
+void LvButton::OnLevelButtonClicked() {
+  if (isUnlocked) {
+    if (LevelLoader* loader = levelLoader.Get())
+      loader->LoadLevel(scenes::LevelToBuildIndex(myIndex));
+    else
+      Log::Error("LvButton " + std::to_string(myIndex) + " has no level loader");
+    return;
+  }
+  AdPanel* panel = AdPanelScript.Get();
+  if (!panel) {
+    Log::Error("LvButton " + std::to_string(myIndex) + " has no ad panel");
+    return;
+  }
+  panel->gameObject().SetActive(true);
+  panel->SetLevelNumber(myIndex);
+}
+
+void LvButton::DeleteProgress() {
+  scene().prefs().DeleteAll();
+}
+
+void LvButton::EnterLocked() {
+  isUnlocked = false;
+  ShowLook(Look::Locked);
+}
+
+void LvButton::EnterReady() {
+  isUnlocked = true;
+  prefkeys::kUnlocked.Set(scene().prefs(), myIndex, 1);
+  ShowLook(Look::Ready);
+}
+
+void LvButton::EnterDone() {
+  isUnlocked = true;
+  isDone = true;
+  ShowLook(Look::Done);
+}
+
+void LvButton::ShowLook(Look look) {
+  look_ = look;
+  Show(myLock, look == Look::Locked);
+  Show(myReady, look == Look::Ready);
+  Show(myWon, look == Look::Done);
+}
+
+}  // namespace sky

@@ -1,0 +1,385 @@
+#include "scenes/map_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/pref_keys.h"
+#include "core/scene_index.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/scene.h"
+#include "engine/ui/ui.h"
+#include "flow/ad_panel.h"
+#include "flow/display_time.h"
+#include "flow/game_manager.h"
+#include "flow/level_selector.h"
+#include "flow/lv_button.h"
+#include "flow/pause_menu.h"
+#include "flow/selected_level.h"
+#include "mechanics/save_box_position.h"
+#include "player/desktop_controls.h"
+#include "player/player_movement.h"
+#include "presentation/camera_follow.h"
+#include "presentation/world_pin.h"
+#include "scenes/game_levels.h"
+#include "scenes/map_classes.h"
+#include "scenes/screen_widgets.h"
+
+namespace sky {
+namespace {
+
+constexpr float kSignSize = 150;     // reference pixels
+constexpr float kPathMargin = 4.5f;  // world units the view reaches beyond the outer signs
+constexpr UiColor kSignLocked = UiColor::Hex(0x2B2850);
+constexpr UiColor kSignDone = UiColor::Hex(0x3FBF7F);
+
+// Puts the camera on the character once it has been placed from the saved position (the
+// camera's own start ran before the map moved the character).
+struct SnapCameraOnce : Behaviour {
+  Ref<CameraFollow> follow;
+  void LateUpdate() override {
+    if (CameraFollow* f = follow.Get()) f->Snap();
+    SetEnabled(false);
+  }
+};
+
+// Standing at a pedestal offers its level: a HUD button, Return on a keyboard, the gamepad's east
+// button (the others run, jump, hold the magnet and switch gravity here as in a level). The
+// nearest sign grows a little so the player sees which one the prompt means.
+struct MapLevelPrompt : Behaviour {
+  struct Sign {
+    Ref<LvButton> level;
+    Ref<Button> button;
+  };
+  Ref<GameObject> character;
+  std::vector<Sign> signs;
+  Ref<GameObject> prompt;
+  Ref<Text> label;
+  Ref<GameObject> adPanel;
+  Ref<Text> title;                 // the level's name above the button, when it has one
+  std::vector<std::string> names;  // by level number - 1
+  float reachX = 1.3f, reachY = 1.6f;
+
+  int Nearest() const {
+    const GameObject* c = character.Get();
+    if (!c) return -1;
+    const Vec2 at = c->transform().position().xy();
+    int best = -1;
+    float bestDx = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < signs.size(); ++i) {
+      const LvButton* lv = signs[i].level.Get();
+      if (!lv) continue;
+      const Vec2 foot = lv->transform().position().xy();
+      const float dx = std::abs(foot.x - at.x);
+      if (dx < reachX && std::abs(foot.y + 0.5f - at.y) < reachY && dx < bestDx) {
+        bestDx = dx;
+        best = static_cast<int>(i);
+      }
+    }
+    return best;
+  }
+
+  void Update() override {
+    const GameObject* panel = adPanel.Get();
+    const int near = panel && panel->activeSelf() ? -1 : Nearest();
+    for (size_t i = 0; i < signs.size(); ++i)
+      if (Button* b = signs[i].button.Get()) {
+        const float s = static_cast<int>(i) == near ? 1.15f : 1.f;
+        b->transform().SetLocalScale(Vec3{s, s, 1});
+      }
+    if (GameObject* p = prompt.Get()) p->SetActive(near >= 0);
+    if (near < 0) return;
+    const LvButton* lv = signs[static_cast<size_t>(near)].level.Get();
+    if (Text* t = label.Get())
+      t->text = (lv->isUnlocked ? "Play level " : "Unlock level ") + std::to_string(lv->myIndex);
+    if (Text* t = title.Get()) {
+      const auto at = static_cast<size_t>(lv->myIndex - 1);
+      t->text = at < names.size() ? names[at] : std::string();
+    }
+    const Input& in = scene().input();
+    if (in.GetKeyDown(Key::Return) || in.GetButtonDown(GamepadButton::East)) Press();
+  }
+
+  void Press() {
+    const int near = Nearest();
+    if (near < 0) return;
+    if (Button* b = signs[static_cast<size_t>(near)].button.Get(); b && b->interactable) b->Click();
+  }
+};
+
+// While the ad panel is open the character holds still: its driver and the keyboard controls
+// rest and its run stops (the panel itself covers the touch controls).
+struct HoldCharacterWhileOpen : Behaviour {
+  Ref<GameObject> panel;
+  Ref<PlayerMovement> driver;
+  Ref<DesktopControls> desktop;
+  Ref<Rigidbody2D> body;
+
+  void Update() override {
+    const GameObject* p = panel.Get();
+    const bool open = p && p->activeSelf();
+    if (open == holding_) return;
+    holding_ = open;
+    if (PlayerMovement* d = driver.Get()) d->SetEnabled(!open);
+    if (DesktopControls* k = desktop.Get()) k->SetEnabled(!open);
+    if (Rigidbody2D* b = body.Get(); b && open) b->SetVelocity({0, b->velocity().y});
+  }
+
+ private:
+  bool holding_ = false;
+};
+
+GameObject& Pinned(Scene& scene, const std::string& name, Transform* parent, Vec2 size) {
+  return CreateUiObject(
+      scene, name, parent,
+      RectDef{.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0.5f, 0.5f}, .sizeDelta = size});
+}
+
+// One look of a sign: a disc with an optional number label.
+GameObject& SignLook(Scene& scene, const char* name, Transform* sign, ImageDef disc, bool number,
+                     UiColor numberColor) {
+  GameObject& look = CreateUiObject(scene, name, sign, RectDef::Fill());
+  disc.look = ImageLook::Circle;
+  disc.raycastTarget = false;
+  look.AddComponent<Image>(std::move(disc));
+  if (number)
+    CreateUiObject(scene, "Number", &look.transform(), RectDef::Fill())
+        .AddComponent<Text>(TextDef{.fontSize = 64, .color = numberColor, .bold = true});
+  return look;
+}
+
+void AddIcon(Scene& scene, GameObject& look, RectDef rect, std::vector<Vec2> polygon,
+             UiColor color) {
+  CreateUiObject(scene, "Icon", &look.transform(), rect)
+      .AddComponent<Image>(ImageDef{.color = color,
+                                    .look = ImageLook::Polygon,
+                                    .polygon = std::move(polygon),
+                                    .raycastTarget = false});
+}
+
+// The sign of one level: locked (dark disc, padlock, number), ready (accent disc, number) and
+// done (green disc, tick, number) looks over one round button.
+Button& BuildSign(Scene& scene, Transform* hud, LvButton& lv, Camera& camera) {
+  GameObject& sign =
+      Pinned(scene, "LevelButton" + std::to_string(lv.myIndex), hud, {kSignSize, kSignSize});
+  sign.AddComponent<Image>(ImageDef{.color = UiColor::Clear(), .look = ImageLook::Circle});
+  Button& button = sign.AddComponent<Button>();
+  auto& pin = sign.AddComponent<WorldPin>();
+  pin.target = lv.gameObject();
+  pin.offset = kLevelSignOffset;
+  pin.camera = camera;
+  Transform* s = &sign.transform();
+
+  GameObject& locked =
+      SignLook(scene, "Lock", s,
+               {.color = kSignLocked, .outlineWidth = 6, .outlineColor = UiPalette::kPanelRim},
+               true, UiPalette::kTextDim);
+  // A small padlock under the number.
+  AddIcon(scene, locked, RectDef::Place({0.5f, 0}, {0, 20}, {40, 26}),
+          {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, UiPalette::kTextDim);
+  AddIcon(scene, locked, RectDef::Place({0.5f, 0}, {0, 42}, {26, 18}),
+          {{0, 0}, {0.2f, 0}, {0.2f, 0.6f}, {0.8f, 0.6f}, {0.8f, 0}, {1, 0}, {1, 1}, {0, 1}},
+          UiPalette::kTextDim);
+  GameObject& lockedNumber = locked.transform().Find("Number")->gameObject();
+  lockedNumber.GetComponent<RectTransform>()->anchoredPosition = {0, 20};
+  lockedNumber.GetComponent<Text>()->fontSize = 52;
+
+  GameObject& ready = SignLook(
+      scene, "Ready", s,
+      {.color = UiPalette::kAccent, .outlineWidth = 6, .outlineColor = UiColor::Hex(0xFFE2A8)},
+      false, {});
+  CreateUiObject(scene, "Label", &ready.transform(), RectDef::Fill())
+      .AddComponent<Text>(TextDef{.fontSize = 72, .color = UiColor::Hex(0x1E1B3A), .bold = true});
+
+  GameObject& won =
+      SignLook(scene, "Won", s,
+               {.color = kSignDone, .outlineWidth = 6, .outlineColor = UiColor::Hex(0xB8F5D0)},
+               true, UiPalette::kText);
+  GameObject& wonNumber = won.transform().Find("Number")->gameObject();
+  wonNumber.GetComponent<RectTransform>()->anchoredPosition = {0, 20};
+  wonNumber.GetComponent<Text>()->fontSize = 52;
+  wonNumber.GetComponent<Text>()->text = std::to_string(lv.myIndex);
+  AddIcon(scene, won, RectDef::Place({0.5f, 0}, {0, 22}, {44, 30}),
+          {{0, 0.55f}, {0.18f, 0.72f}, {0.4f, 0.42f}, {0.84f, 1}, {1, 0.84f}, {0.4f, 0}},
+          UiPalette::kText);
+
+  lv.myLock = locked;
+  lv.myReady = ready;
+  lv.myWon = won;
+  return button;
+}
+
+// The panel a locked level opens: its number, the offer, and the watch and close buttons.
+AdPanel& BuildAdPanel(Scene& scene, Transform* hud) {
+  GameObject& dim = CreateUiObject(scene, "AdPanel", hud, RectDef::Fill());
+  dim.AddComponent<Image>(ImageDef{.color = UiColor::Hex(0x0B0920, 0.65f)});
+  auto& panel = dim.AddComponent<AdPanel>();
+  GameObject& box = CreateUiObject(scene, "Panel", &dim.transform(),
+                                   RectDef::Place({0.5f, 0.5f}, {0, 0}, {1120, 780}));
+  box.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+                                   .look = ImageLook::Rounded,
+                                   .cornerRadius = 48,
+                                   .outlineWidth = 4,
+                                   .outlineColor = UiPalette::kPanelRim});
+  Transform* b = &box.transform();
+  CreateUiObject(scene, "Title", b, RectDef::Place({0.5f, 1}, {0, -60}, {1000, 100}))
+      .AddComponent<Text>(TextDef{.text = "This level is locked", .fontSize = 68, .bold = true});
+  GameObject& badge =
+      CreateUiObject(scene, "Badge", b, RectDef::Place({0.5f, 1}, {0, -175}, {180, 180}));
+  badge.AddComponent<Image>(ImageDef{.color = kSignLocked,
+                                     .look = ImageLook::Circle,
+                                     .outlineWidth = 6,
+                                     .outlineColor = UiPalette::kAccent,
+                                     .raycastTarget = false});
+  panel.levelNumber = CreateUiObject(scene, "LevelNumber", &badge.transform(), RectDef::Fill())
+                          .AddComponent<Text>(TextDef{.fontSize = 100, .bold = true});
+  CreateUiObject(scene, "Offer", b, RectDef::Place({0.5f, 1}, {0, -375}, {960, 100}))
+      .AddComponent<Text>(TextDef{
+          .text = "Finish the level before it to open it, or watch a short ad to open it now.",
+          .fontSize = 38,
+          .color = UiPalette::kTextDim,
+          .wrap = true});
+  panel.message =
+      CreateUiObject(scene, "Message", b, RectDef::Place({0.5f, 1}, {0, -490}, {1000, 80}))
+          .AddComponent<Text>(TextDef{.fontSize = 34, .color = UiPalette::kAccent, .wrap = true});
+  AddLabelledButton(scene, b, "WatchAdButton", RectDef::Place({0.5f, 0}, {-230, 50}, {400, 130}),
+                    "Watch ad", {.fontSize = 54, .cornerRadius = 40})
+      .onClick.AddListener([&panel] { panel.WatchAd(); });
+  AddLabelledButton(scene, b, "CloseAdPanel", RectDef::Place({0.5f, 0}, {230, 50}, {400, 130}),
+                    "Close", {.accent = false, .fontSize = 54, .cornerRadius = 40})
+      .onClick.AddListener([&panel] { panel.Close(); });
+  dim.SetActive(false);
+  return panel;
+}
+
+// The top of the screen: the map's title and how many levels are done.
+void BuildHeader(Scene& scene, Transform* hud) {
+  int done = 0;
+  for (int n = 1; n <= scenes::kLevelCount; ++n)
+    done += prefkeys::kIsDone.IsSet(scene.prefs(), n) ? 1 : 0;
+  GameObject& pill =
+      CreateUiObject(scene, "Header", hud, RectDef::Place({0.5f, 1}, {0, -30}, {760, 130}));
+  pill.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+                                    .look = ImageLook::Rounded,
+                                    .cornerRadius = 65,
+                                    .outlineWidth = 4,
+                                    .outlineColor = UiPalette::kPanelRim,
+                                    .raycastTarget = false});
+  CreateUiObject(scene, "Title", &pill.transform(), RectDef::Place({0.5f, 1}, {0, -12}, {700, 70}))
+      .AddComponent<Text>(TextDef{.text = "Choose a level", .fontSize = 54, .bold = true});
+  CreateUiObject(scene, "Progress", &pill.transform(),
+                 RectDef::Place({0.5f, 0}, {0, 10}, {700, 44}))
+      .AddComponent<Text>(TextDef{.text = std::to_string(done) + " of " +
+                                          std::to_string(scenes::kLevelCount) + " levels done",
+                                  .fontSize = 32,
+                                  .color = UiPalette::kTextDim});
+}
+
+}  // namespace
+
+std::filesystem::path LevelSelectMapPath() {
+  return AssetsDir() / "levels" / "map.tmj";
+}
+
+void BuildMapScene(Scene& scene) {
+  auto built = BuildMapWithRig(scene, LevelSelectMapPath());
+  if (!built) return;
+  const LevelRig& rig = *built;
+  Transform* hud = &rig.hud->transform();
+  Camera& camera = *rig.camera->GetComponent<Camera>();
+
+  // No clock and no shields on the map: nothing is timed and nothing shoots here.
+  rig.clock->SetEnabled(false);
+  if (PauseMenu* menu = scene.FindObjectOfType<PauseMenu>(true)) {
+    if (GameObject* timer = menu->TimerCanvas.Get()) timer->SetActive(false);
+    menu->TimerCanvas = Ref<GameObject>();
+  }
+  for (Transform* child : hud->children())
+    if (child->gameObject().name == "Shield") child->gameObject().SetActive(false);
+
+  // The map's own HUD layer sits under the rig's controls and menus, so a sign passing under the
+  // joystick never takes its touches and the pause menu covers the header.
+  GameObject& layer = CreateUiObject(scene, "MapLayer", hud, RectDef::Fill());
+  layer.transform().SetAsFirstSibling();
+  Transform* back = &layer.transform();
+  BuildHeader(scene, back);
+  AdPanel& adPanel = BuildAdPanel(scene, hud);
+
+  std::vector<LvButton*> levels = scene.FindObjectsOfType<LvButton>(true);
+  std::sort(levels.begin(), levels.end(),
+            [](const LvButton* a, const LvButton* b) { return a->myIndex < b->myIndex; });
+
+  GameObject& selectorObject = scene.CreateObject("LevelSelector");
+  auto& selector = selectorObject.AddComponent<LevelSelector>();
+  selector.loader = rig.gameManager->levelLoader;
+  selector.player = rig.character;
+  for (saveBoxPosition* box : scene.FindObjectsOfType<saveBoxPosition>(true))
+    selector.BoxSavers.push_back(*box);
+  selectorObject.AddComponent<SnapCameraOnce>().follow = rig.camera->GetComponent<CameraFollow>();
+
+  auto& prompt = selectorObject.AddComponent<MapLevelPrompt>();
+  prompt.character = rig.character;
+  prompt.adPanel = adPanel.gameObject();
+  float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
+  for (LvButton* lv : levels) {
+    lv->AdPanelScript = adPanel;
+    lv->levelLoader = rig.gameManager->levelLoader;
+    Button& button = BuildSign(scene, back, *lv, camera);
+    // A level is left through the selector, which keeps the character's and the boxes' places.
+    button.onClick.AddListener([&selector, lv] {
+      if (lv->isUnlocked) selector.SavePosition();
+      lv->OnLevelButtonClicked();
+    });
+    prompt.signs.push_back({*lv, button});
+    minX = std::min(minX, lv->transform().position().x);
+    maxX = std::max(maxX, lv->transform().position().x);
+  }
+  Button& play =
+      AddLabelledButton(scene, back, "PlayPrompt", RectDef::Place({0.5f, 0}, {0, 70}, {520, 130}),
+                        "", {.fontSize = 50, .cornerRadius = 40});
+  prompt.title = CreateUiObject(scene, "LevelTitle", &play.transform(),
+                                RectDef::Place({0.5f, 1}, {0, 64}, {900, 60}))
+                     .AddComponent<Text>(TextDef{.fontSize = 44, .bold = true});
+  for (int n = 1; n <= scenes::kLevelCount; ++n) prompt.names.push_back(LevelTitle(n));
+  prompt.prompt = play.gameObject();
+  prompt.label = play.GetComponentInChildren<Text>();
+  play.onClick.AddListener([&prompt] { prompt.Press(); });
+  play.gameObject().SetActive(false);
+
+  auto& hold = selectorObject.AddComponent<HoldCharacterWhileOpen>();
+  hold.panel = adPanel.gameObject();
+  hold.driver = rig.driver;
+  hold.desktop = rig.character->GetComponent<DesktopControls>();
+  hold.body = rig.character->GetComponent<Rigidbody2D>();
+
+  // The camera stays over the path: its edges stop a few units beyond the first and last signs
+  // (on a 16:9 screen), where the walls stand.
+  if (CameraFollow* follow = rig.camera->GetComponent<CameraFollow>(); follow && !levels.empty()) {
+    const float halfWidth = camera.settings.orthographicSize * 16.f / 9.f;
+    follow->settings.boundsMin = {std::min(minX - kPathMargin + halfWidth, (minX + maxX) * 0.5f),
+                                  -100};
+    follow->settings.boundsMax = {std::max(maxX + kPathMargin - halfWidth, (minX + maxX) * 0.5f),
+                                  100};
+  }
+
+  if (scene.developerKeys()) {
+    // A developer readout: which sign is nearest the pointer (0-based, as SelectedLevel counts).
+    auto& nearest = selectorObject.AddComponent<SelectedLevel>();
+    for (LvButton* lv : levels) nearest.levelButtons.push_back(lv->gameObject());
+    nearest.startDistance = 3;
+    nearest.levelNumbertext =
+        CreateUiObject(scene, "SelectedLevel", back, RectDef::Place({0, 1}, {220, -200}, {360, 60}))
+            .AddComponent<Text>(TextDef{.text = "-",
+                                        .fontSize = 32,
+                                        .color = UiPalette::kTextDim,
+                                        .alignment = TextAnchor::MiddleLeft});
+  }
+  // The loader's overlay covers everything, the ad panel included.
+  if (Transform* overlay = hud->Find("Transition")) overlay->SetAsLastSibling();
+}
+
+}  // namespace sky

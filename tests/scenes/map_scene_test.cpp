@@ -1,0 +1,154 @@
+// The level-select scene built from assets/levels/map.tmj: fifteen signs in their looks, a locked
+// sign opening the ad panel, the saved places put back, and a level left through the selector.
+
+#include "scenes/map_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "core/scene_index.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/render.h"
+#include "engine/scene.h"
+#include "engine/ui/ui.h"
+#include "flow/ad_panel.h"
+#include "flow/lv_button.h"
+#include "mechanics/save_box_position.h"
+#include "scenes/map_classes.h"
+#include "scenes/scene_list.h"
+
+namespace sky {
+namespace {
+
+class MapSceneTest : public ::testing::Test {
+ protected:
+  MapSceneTest() {
+    setenv("SKYLIFT_ASSETS", (std::filesystem::path(SKYLIFT_SOURCE_DIR) / "assets").c_str(), 1);
+    scene.SetSceneList(BuildSceneList());
+  }
+  ~MapSceneTest() override { unsetenv("SKYLIFT_ASSETS"); }
+
+  void Open() {
+    scene.LoadSceneNow(scenes::kLevelSelect);
+    scene.RunFrame(kDt);
+  }
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) scene.RunFrame(kDt);
+  }
+  LvButton& Level(int n) {
+    for (LvButton* lv : scene.FindObjectsOfType<LvButton>(true))
+      if (lv->myIndex == n) return *lv;
+    throw std::runtime_error("no level " + std::to_string(n) + " on the map");
+  }
+  Button& Sign(int n) {
+    return *scene.Find("LevelButton" + std::to_string(n))->GetComponent<Button>();
+  }
+  GameObject& Crate(const std::string& index) {
+    for (saveBoxPosition* box : scene.FindObjectsOfType<saveBoxPosition>())
+      if (box->myBoxIndex == index) return box->gameObject();
+    throw std::runtime_error("no crate " + index);
+  }
+
+  static constexpr float kDt = 1.f / 60;
+  Scene scene;
+};
+
+TEST_F(MapSceneTest, AMissingMapShowsTheErrorScreen) {
+  const auto empty =
+      std::filesystem::temp_directory_path() / ("skylift-no-map-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty / "levels");
+  setenv("SKYLIFT_ASSETS", empty.c_str(), 1);
+  Open();
+  EXPECT_NE(scene.Find("ErrorScreen"), nullptr);
+  EXPECT_EQ(scene.FindObjectOfType<LvButton>(), nullptr);
+  std::filesystem::remove_all(empty);
+}
+
+TEST_F(MapSceneTest, AFreshStoreShowsLevelOneReadyAndEveryOtherLevelLocked) {
+  Open();
+  EXPECT_EQ(scene.Find("ErrorScreen"), nullptr);
+  EXPECT_EQ(scene.FindObjectsOfType<LvButton>().size(), 15u);
+  for (int n = 1; n <= 15; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    EXPECT_EQ(Level(n).look(), n == 1 ? LvButton::Look::Ready : LvButton::Look::Locked);
+    EXPECT_NE(scene.Find("LevelButton" + std::to_string(n)), nullptr);
+  }
+}
+
+TEST_F(MapSceneTest, ALockedSignOpensTheAdPanelWithItsNumber) {
+  Open();
+  Sign(2).Click();
+  Run(1.5f);
+  EXPECT_EQ(scene.buildIndex(), scenes::kLevelSelect);
+  AdPanel* panel = scene.FindObjectOfType<AdPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->levelNumber->text, "2");
+  EXPECT_FALSE(scene.prefs().HasKey("playerPos_Y"));  // nothing was left, so nothing was saved
+}
+
+TEST_F(MapSceneTest, TheCharacterHoldsStillWhileTheAdPanelIsOpen) {
+  Open();
+  Run(0.5f);  // landed
+  auto runRightFor = [&](float seconds) {
+    const float before = scene.FindWithTag("Player")->transform().position().x;
+    scene.input().KeyDown(Key::Right);
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+      scene.input().BeginFrame();
+      scene.RunFrame(kDt);
+    }
+    scene.input().KeyUp(Key::Right);
+    scene.input().BeginFrame();
+    scene.RunFrame(kDt);
+    return scene.FindWithTag("Player")->transform().position().x - before;
+  };
+  Sign(3).Click();
+  EXPECT_NEAR(runRightFor(0.5f), 0, 0.05f);
+  scene.FindObjectOfType<AdPanel>()->Close();
+  EXPECT_GT(runRightFor(0.5f), 1);
+}
+
+TEST_F(MapSceneTest, TheSavedPlacesOfTheCharacterAndTheCratesArePutBack) {
+  scene.prefs().SetFloat("playerPos_X", 44);
+  scene.prefs().SetFloat("playerPos_Y", 2.5f);
+  scene.prefs().SetFloat("0BoxPosition_X", 16);
+  scene.prefs().SetFloat("0BoxPosition_Y", 0.5f);
+  Open();
+  const Vec3 at = scene.FindWithTag("Player")->transform().position();
+  EXPECT_NEAR(at.x, 44, 0.05f);
+  EXPECT_NEAR(Crate("0").transform().position().x, 16, 0.05f);
+}
+
+TEST_F(MapSceneTest, AReadySignLeavesThroughTheSelectorWhichSavesThePlaces) {
+  Open();
+  Crate("0").transform().SetPosition(Vec3{12, 0.5f, 0});
+  scene.RunFrame(kDt);
+  Sign(1).Click();
+  EXPECT_NEAR(scene.prefs().GetFloat("0BoxPosition_X"), 12, 0.05f);
+  EXPECT_TRUE(scene.prefs().HasKey("playerPos_Y"));
+  Run(1.1f);
+  EXPECT_EQ(scene.buildIndex(), scenes::LevelToBuildIndex(1));
+}
+
+TEST_F(MapSceneTest, EachSignStaysOverItsPedestalAsTheCameraFollows) {
+  scene.prefs().SetFloat("playerPos_X", 40);
+  Open();
+  Run(0.5f);
+  const Camera& camera = *scene.FindWithTag("MainCamera")->GetComponent<Camera>();
+  for (int n : {6, 8, 10}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const Vec2 pedestal = Level(n).transform().position().xy();
+    const Vec2 want = camera.WorldToScreenPoint(pedestal + kLevelSignOffset);
+    const Vec2 got = Sign(n).GetComponent<RectTransform>()->ScreenRect().center();
+    EXPECT_NEAR(got.x, want.x, 1);
+    EXPECT_NEAR(got.y, want.y, 1);
+  }
+}
+
+}  // namespace
+}  // namespace sky
