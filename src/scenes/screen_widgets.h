@@ -1,8 +1,12 @@
 #pragma once
-// Pieces every screen builder uses: the labelled button in the game's two looks.
+// Pieces every screen builder uses: the world's look behind a screen, panels, and the labelled
+// button in the game's two looks.
 
+#include <cstdint>
 #include <string>
 
+#include "engine/math.h"
+#include "engine/object.h"
 #include "engine/ui/ui.h"
 
 namespace sky {
@@ -19,5 +23,31 @@ struct LabelledButtonDef {
 // A rounded button with a centred label, on a new UI object under `parent`.
 Button& AddLabelledButton(Scene& scene, Transform* parent, const std::string& name, RectDef rect,
                           const std::string& label, const LabelledButtonDef& def = {});
+
+// Turns its object slowly: the finish's spin on screens that have no finish logic.
+class Spin : public Behaviour {
+ public:
+  float degreesPerSecond = 40;
+  void Update() override;
+};
+
+struct ScreenStageDef {
+  uint64_t seed = 7;  // places the backdrop's stars, clouds and islands
+  // The ground along the bottom with the character on it, a box and the spinning finish; off,
+  // only the sky shows.
+  bool ground = true;
+  float characterX = -4;
+  float boxX = -1.5f;
+  float finishX = 4.5f;
+};
+
+// The main camera (fitted to 16:9) and the world's look behind a screen's canvas.
+void BuildScreenStage(Scene& scene, const ScreenStageDef& def = {});
+
+// A rounded panel in the screens' colours, on a new UI object under `parent`.
+GameObject& AddPanel(Scene& scene, Transform* parent, const std::string& name, RectDef rect);
+
+// A label on a new UI object under `parent`.
+Text& AddLabel(Scene& scene, Transform* parent, const std::string& name, RectDef rect, TextDef def);
 
 }  // namespace sky

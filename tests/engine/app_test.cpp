@@ -18,6 +18,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/ui/render_ui_painter.h"
+#include "support/run_game.h"
 
 namespace sky {
 namespace {
@@ -238,54 +239,40 @@ TEST(App, RegistersTheGamesPicturesOnThePainterOnlyWhenItDraws) {
 
 // ---- The binary ----
 
-struct Process {
-  int code = -1;
-  std::string out;
-};
-
-Process RunBinary(const std::string& args) {
-  const std::string cmd = std::string(SKYLIFT_BINARY) + " " + args + " 2>&1";
-  Process p;
-  FILE* f = popen(cmd.c_str(), "r");
-  if (!f) return p;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) p.out.append(buf.data(), n);
-  const int status = pclose(f);
-  p.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return p;
-}
+using test_support::GameRun;
+using test_support::RunGame;
 
 TEST(Binary, HeadlessRunsDumpsPrefsAndRefusesBadInput) {
   TempDir dir;
   const std::string data = " --data-dir " + dir.path.string();
-  Process ok = RunBinary("--headless --frames 3 --dump-prefs" + data);
+  GameRun ok = RunGame("--headless --frames 3 --dump-prefs" + data);
   EXPECT_EQ(ok.code, 0) << ok.out;
-  EXPECT_NE(ok.out.find("{}"), std::string::npos) << ok.out;
+  // The start-up title's one entry: the first skin is owned.
+  EXPECT_NE(ok.out.find("{\"Skin0\":1}"), std::string::npos) << ok.out;
 
-  Process unknown = RunBinary("--headless --wat");
+  GameRun unknown = RunGame("--headless --wat");
   EXPECT_EQ(unknown.code, 2);
   EXPECT_NE(unknown.out.find("unknown option '--wat'"), std::string::npos);
   EXPECT_NE(unknown.out.find("usage: skylift"), std::string::npos);
 
   const fs::path bad = dir.Write("bad.skyscript", "wait 1\npress Spce 1\n");
-  Process refused = RunBinary("--headless --script " + bad.string() + data);
+  GameRun refused = RunGame("--headless --script " + bad.string() + data);
   EXPECT_EQ(refused.code, 2);
   EXPECT_NE(refused.out.find("bad.skyscript:2:"), std::string::npos) << refused.out;
 
   const fs::path check = dir.Write("check.skyscript", "wait 0.1\nexpect-scene 0\nexpect-scene 3\n");
-  Process failed = RunBinary("--headless --script " + check.string() + data);
+  GameRun failed = RunGame("--headless --script " + check.string() + data);
   EXPECT_EQ(failed.code, 1);
   EXPECT_NE(failed.out.find("check.skyscript:3:"), std::string::npos) << failed.out;
 
   const fs::path shot = dir.path / "shot.png";
-  Process screenshot = RunBinary("--headless --frames 3 --screenshot " + shot.string() + "@2" + data);
+  GameRun screenshot = RunGame("--headless --frames 3 --screenshot " + shot.string() + "@2" + data);
   EXPECT_EQ(screenshot.code, 0) << screenshot.out;
   const Picture picture = Picture::Load(shot);
   EXPECT_EQ(picture.width, 1920);
   EXPECT_EQ(picture.height, 1080);
 
-  Process scene = RunBinary("--headless --scene 99" + data);
+  GameRun scene = RunGame("--headless --scene 99" + data);
   EXPECT_EQ(scene.code, 2);
   EXPECT_NE(scene.out.find("--scene 99 is not a scene"), std::string::npos) << scene.out;
 }

@@ -1,0 +1,178 @@
+#include "scenes/title_screens.h"
+
+#include "engine/scene.h"
+#include "engine/ui/ui.h"
+#include "flow/fake_menu.h"
+#include "flow/level_loader.h"
+#include "flow/menu.h"
+#include "presentation/cancel_with_keys.h"
+#include "presentation/open_link.h"
+#include "presentation/press_with_keys.h"
+#include "scenes/level_rig.h"
+#include "scenes/screen_widgets.h"
+
+namespace sky {
+namespace {
+
+const LabelledButtonDef kPlay{.fontSize = 76, .cornerRadius = 48};
+const LabelledButtonDef kMain{.accent = false, .fontSize = 50, .cornerRadius = 36};
+const LabelledButtonDef kCorner{.accent = false, .fontSize = 42, .cornerRadius = 30};
+
+// The name over the world, and the line under it.
+void AddTitle(Scene& scene, Transform* hud, const char* tagline) {
+  AddLabel(scene, hud, "Title", RectDef::Place({0.5f, 1}, {0, -60}, {1400, 210}),
+           {.text = "Skylift", .fontSize = 180, .bold = true});
+  AddLabel(scene, hud, "Tagline", RectDef::Place({0.5f, 1}, {0, -265}, {1500, 70}),
+           {.text = tagline, .fontSize = 48, .color = UiPalette::kTextDim});
+}
+
+// The sign-in button of a title screen and the line that tells how it went.
+void AddSignIn(Scene& scene, Transform* hud, TitleMenuBase& menu, RectDef button,
+               const LabelledButtonDef& look, RectDef status) {
+  AddLabelledButton(scene, hud, "SignInButton", button, "Sign in", look)
+      .onClick.AddListener([&menu] { menu.SignInToGooglePlayServices(); });
+  menu.signInStatus = AddLabel(scene, hud, "SignInStatus", status,
+                               {.text = "", .fontSize = 36, .color = UiPalette::kTextDim});
+}
+
+// The parts both title screens share: the stage, the canvas with the name, the menu component
+// and its Play button, which the keyboard presses too.
+template <class M>
+struct TitleParts {
+  GameObject& hud;
+  M& menu;
+  Button& play;
+  PressWithKeys& keys;
+};
+
+template <class M>
+TitleParts<M> BuildTitleParts(Scene& scene, const char* name, const ScreenStageDef& stage,
+                              const char* tagline, void (M::*start)()) {
+  EnsureSoundPlayer(scene);
+  BuildScreenStage(scene, stage);
+  GameObject& hud = scene.CreateObject(name);
+  hud.AddComponent<Canvas>();
+  AddTitle(scene, &hud.transform(), tagline);
+  M& menu = scene.CreateObject("Menu").AddComponent<M>();
+  Button& play =
+      AddLabelledButton(scene, &hud.transform(), "PlayButton",
+                        RectDef::Place({0.5f, 0.5f}, {0, 30}, {540, 170}), "Play", kPlay);
+  play.onClick.AddListener([&menu, start] { (menu.*start)(); });
+  PressWithKeys& keys = hud.AddComponent<PressWithKeys>();
+  keys.button = play;
+  return {hud, menu, play, keys};
+}
+
+// Erasing everything asks first: a shade over the screen with a panel to confirm or keep.
+void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu, PressWithKeys& keys,
+                      Button& play) {
+  GameObject& links = scene.CreateObject("Links");
+  CancelWithKeys& cancel = links.AddComponent<CancelWithKeys>();
+  OpenLink& link = links.AddComponent<OpenLink>();
+
+  Button& erase =
+      AddLabelledButton(scene, hud, "EraseButton", RectDef::Place({0, 0}, {40, 36}, {420, 92}),
+                        "Erase saved data", {.accent = false, .fontSize = 36});
+  Text& note = AddLabel(scene, hud, "EraseNote", RectDef::Place({0, 0}, {490, 36}, {700, 92}),
+                        {.text = "Saved data erased: a fresh start",
+                         .fontSize = 38,
+                         .alignment = TextAnchor::MiddleLeft});
+  note.gameObject().SetActive(false);
+
+  GameObject& shade = CreateUiObject(scene, "EraseShade", hud, RectDef::Fill());
+  shade.AddComponent<Image>(ImageDef{.color = UiColor::Hex(0x0B0A1A, 0.7f)});
+  GameObject& panel = AddPanel(scene, &shade.transform(), "ErasePanel",
+                               RectDef::Place({0.5f, 0.5f}, {0, 0}, {1180, 600}));
+  Transform* p = &panel.transform();
+  AddLabel(scene, p, "EraseTitle", RectDef::Place({0.5f, 1}, {0, -70}, {1100, 120}),
+           {.text = "Erase all saved data?", .fontSize = 76, .bold = true});
+  AddLabel(scene, p, "EraseWarning", RectDef::Place({0.5f, 1}, {0, -200}, {1000, 150}),
+           {.text = "Levels done, best times, coins, skins and settings will be gone for good.",
+            .fontSize = 44,
+            .color = UiPalette::kTextDim,
+            .wrap = true});
+  Button& keep = AddLabelledButton(scene, p, "EraseCancelButton",
+                                   RectDef::Place({0.5f, 0}, {-250, 70}, {440, 140}), "Keep it",
+                                   {.fontSize = 56, .cornerRadius = 40});
+  Button& confirm = AddLabelledButton(scene, p, "EraseConfirmButton",
+                                      RectDef::Place({0.5f, 0}, {250, 70}, {440, 140}), "Erase",
+                                      {.accent = false, .fontSize = 56, .cornerRadius = 40});
+  shade.SetActive(false);
+
+  // While the question shows, Return and Escape answer "keep".
+  erase.onClick.AddListener([&shade, &note, &keys, &cancel, &keep] {
+    note.gameObject().SetActive(false);
+    shade.SetActive(true);
+    keys.button = keep;
+    cancel.button = keep;
+  });
+  const auto close = [&shade, &keys, &cancel, &play] {
+    shade.SetActive(false);
+    keys.button = play;
+    cancel.button = nullptr;
+  };
+  keep.onClick.AddListener(close);
+  confirm.onClick.AddListener([close, &note, &link, &menu] {
+    link.DeleteSavedData();
+    // The title screen's promise holds while it shows: the shop, one tap away, finds the
+    // default skin owned.
+    TitleMenuBase::OwnFirstSkin(menu.scene().prefs());
+    close();
+    note.gameObject().SetActive(true);
+  });
+}
+
+}  // namespace
+
+void BuildStartupTitle(Scene& scene) {
+  const TitleParts<Fake_Menu> title = BuildTitleParts<Fake_Menu>(
+      scene, "TitleScreen", {.seed = 3, .characterX = -7.2f, .boxX = -5.4f, .finishX = 7.2f},
+      "Flip gravity, carry boxes, reach the light", &Fake_Menu::fake_StartGame);
+  Fake_Menu& menu = title.menu;
+  Transform* h = &title.hud.transform();
+  struct Entry {
+    const char* name;
+    const char* label;
+    void (Fake_Menu::*action)();
+  };
+  const Entry row[] = {{"ShopButton", "Shop", &Fake_Menu::fakeLoadShop},
+                       {"SettingsButton", "Settings", &Fake_Menu::fakeLoadSettings},
+                       {"CreditsButton", "Credits", &Fake_Menu::fakeLoadCredits}};
+  for (int i = 0; i < 3; ++i) {
+    const RectDef rect = RectDef::Place({0.5f, 0.5f}, {(i - 1) * 370.f, -140}, {330, 112});
+    AddLabelledButton(scene, h, row[i].name, rect, row[i].label, kMain)
+        .onClick.AddListener([&menu, action = row[i].action] { (menu.*action)(); });
+  }
+
+  AddSignIn(scene, h, menu, RectDef::Place({0, 1}, {40, -40}, {280, 100}), kCorner,
+            RectDef::Place({0, 1}, {44, -152}, {560, 100}));
+  // Beside the title there is room for a narrow block of two lines.
+  menu.signInStatus->alignment = TextAnchor::UpperLeft;
+  menu.signInStatus->wrap = true;
+  AddLabelledButton(scene, h, "QuitButton", RectDef::Place({1, 1}, {-40, -40}, {220, 100}), "Quit",
+                    kCorner)
+      .onClick.AddListener([&menu] { menu.QuitGame(); });
+
+  AddEraseControls(scene, h, menu, title.keys, title.play);
+
+  // The loader waits inactive until a button needs it; its overlay stays clear until then.
+  GameObject& loaderObject = scene.CreateObject("LevelLoader");
+  AddLevelLoader(scene, loaderObject, title.hud);
+  loaderObject.SetActive(false);
+  menu.levelLoaderO = loaderObject;
+}
+
+void BuildTitleMenu(Scene& scene) {
+  const TitleParts<Menu> title = BuildTitleParts<Menu>(
+      scene, "TitleMenu", {.seed = 21, .characterX = -7.2f, .boxX = 5.6f, .finishX = 7.4f},
+      "Ready for another flight?", &Menu::StartGame);
+  Menu& menu = title.menu;
+  Transform* h = &title.hud.transform();
+  AddSignIn(scene, h, menu, RectDef::Place({0.5f, 0.5f}, {-190, -140}, {340, 112}), kMain,
+            RectDef::Place({0.5f, 0.5f}, {0, -250}, {1200, 56}));
+  AddLabelledButton(scene, h, "QuitButton", RectDef::Place({0.5f, 0.5f}, {190, -140}, {340, 112}),
+                    "Quit", kMain)
+      .onClick.AddListener([&menu] { menu.QuitGame(); });
+}
+
+}  // namespace sky
