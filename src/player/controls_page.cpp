@@ -19,6 +19,7 @@ void ControlsPage::Open() {
   if (!p) return ReportMissingReference(*this, "ControlsPage", "page");
   if (isOpen()) return;
   p->SetActive(true);
+  holdsPlay_ = true;
   scene().time().SetTimeScale(0);
   PauseMenu::GameIsPaused = true;
   if (PlayerMovement* d = driver.Get()) d->DisableAllControlsUI();
@@ -31,6 +32,7 @@ void ControlsPage::Close() {
     return;
   }
   page->SetActive(false);
+  holdsPlay_ = false;
   scene().time().SetTimeScale(1);
   PauseMenu::GameIsPaused = false;
   if (PlayerMovement* d = driver.Get()) {
@@ -39,6 +41,12 @@ void ControlsPage::Close() {
     else
       d->SwitchToEarthJoystick();
   }
+}
+
+void ControlsPage::OnDestroy() {
+  if (!holdsPlay_) return;
+  PauseMenu::GameIsPaused = false;
+  scene().time().SetTimeScale(1);
 }
 
 void ControlsPage::Toggle() {

@@ -38,11 +38,14 @@ class ControlsPage : public Behaviour {
   // F1 opens and closes it; Escape closes it.
   void Start() override { RefreshLabels(); }
   void Update() override;
+  // A level left with the page open (a scene change from elsewhere) must not leave play frozen.
+  void OnDestroy() override;
 
  private:
   void Capture();
   void Say(const std::string& text);
   std::optional<DesktopAction> capturing_;
+  bool holdsPlay_ = false;  // Open stopped play and no Close has resumed it
 };
 
 }  // namespace sky

@@ -22,6 +22,7 @@
 #include "player/player_movement.h"
 #include "presentation/art/backgrounds.h"
 #include "presentation/art/pieces.h"
+#include "scenes/level_reload.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
 
@@ -110,9 +111,10 @@ void BuildErrorScreen(Scene& scene, const std::string& message) {
       .onClick.AddListener([&scene] { scene.LoadScene(0); });
 }
 
-bool BuildMapLevel(Scene& scene, int buildIndex) {
+bool BuildMapLevel(Scene& scene, int buildIndex, const MapLevelOptions& options) {
   const fs::path path = LevelMapPath(buildIndex - 1);
   if (!fs::exists(path)) return false;
+  if (options.reloadOnChange) WatchLevelFile(scene, path, buildIndex);  // the error screen too
   auto read = ReadTiledMapFile(path);
   if (auto* e = std::get_if<TiledError>(&read)) {
     BuildErrorScreen(scene, e->message);

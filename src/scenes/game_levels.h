@@ -20,9 +20,13 @@ std::filesystem::path AssetsDir();
 // assets/levels/levelNN.tmj for level n (1 to 15).
 std::filesystem::path LevelMapPath(int level);
 
+struct MapLevelOptions {
+  bool reloadOnChange = false;  // developer mode: rebuild when the map file changes on disk
+};
+
 // Builds level scene `buildIndex` from its map: map, rig, backdrop. A missing map builds nothing
 // and returns false; a bad map shows the error screen (and returns true).
-bool BuildMapLevel(Scene& scene, int buildIndex);
+bool BuildMapLevel(Scene& scene, int buildIndex, const MapLevelOptions& options = {});
 
 // A screen that shows what is wrong with a map, with a way back to the title.
 void BuildErrorScreen(Scene& scene, const std::string& message);

@@ -90,12 +90,13 @@ void BuildPlaceholderScene(Scene& scene, int buildIndex) {
 
 }  // namespace
 
-std::vector<SceneBuilder> BuildSceneList() {
+std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options) {
   std::vector<SceneBuilder> list;
   list.reserve(scenes::kSceneCount);
+  const MapLevelOptions level{.reloadOnChange = options.developerMode};
   for (int i = 0; i < scenes::kSceneCount; ++i)
-    list.push_back([i](Scene& scene) {
-      if (scenes::IsLevel(i) && BuildMapLevel(scene, i)) return;
+    list.push_back([i, level](Scene& scene) {
+      if (scenes::IsLevel(i) && BuildMapLevel(scene, i, level)) return;
       if (i == scenes::kDeath) return BuildDeathScreen(scene);
       BuildPlaceholderScene(scene, i);
     });
