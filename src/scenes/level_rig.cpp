@@ -109,8 +109,14 @@ void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station) {
                                     .polygon = {{0.3f, 0.4f}, {0.7f, 0.4f}, {0.5f, 0.0f}},
                                     .raycastTarget = false});
   button.AddComponent<Button>().onClick.AddListener([&station] { station.Switchi(); });
-  GameObject& hint = Ui(scene, "SwitchHint", h, {560, 420}, {800, 80});
-  hint.AddComponent<Text>(TextDef{.text = "Tap the switch to change gravity", .fontSize = 44});
+  // Above the character and the station's globe, on a soft plate so it reads over any backdrop.
+  GameObject& hint = Ui(scene, "SwitchHint", h, {560, 590}, {800, 80});
+  hint.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(0.55f),
+                                    .look = ImageLook::Rounded,
+                                    .cornerRadius = 40,
+                                    .raycastTarget = false});
+  CreateUiObject(scene, "Label", &hint.transform(), RectDef::Fill())
+      .AddComponent<Text>(TextDef{.text = "Tap the switch to change gravity", .fontSize = 44});
   button.SetActive(false);
   hint.SetActive(false);
   station.switchButton = button;
