@@ -149,6 +149,9 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   ArrowButtonAt<LeftButton>(scene, &moonButtons.transform(), "ArrowRight", {360, 200}, {1, 0});
   ArrowButtonAt<UpButton>(scene, &moonButtons.transform(), "ArrowUp", {200, 340}, {0, 1});
   ArrowButtonAt<downButton>(scene, &moonButtons.transform(), "ArrowDown", {200, 40}, {0, -1});
+  // All hidden: the driver shows the chosen scheme's controls for the starting mode when it starts
+  // (the moon-mode switch of the buttons scheme would leave a shown earth joystick standing).
+  earthStick.SetActive(false);
   earthButtons.SetActive(false);
   moonButtons.SetActive(false);
   moonStick.SetActive(false);
