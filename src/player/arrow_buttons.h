@@ -21,6 +21,8 @@ class ArrowButton : public Behaviour {
 
   // This control holds the press that set its flag.
   bool pressing() const { return pressing_; }
+  // The flag of this kind is on: a finger on this or another control of the kind, or the keys.
+  bool flagOn() const { return flag_; }
 
  protected:
   explicit ArrowButton(bool& flag) : flag_(flag) {}

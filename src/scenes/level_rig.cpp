@@ -70,11 +70,27 @@ std::vector<Vec2> Arrow(Vec2 dir) {
   return {c + dir * 0.45f, c - dir * 0.35f + side * 0.45f, c - dir * 0.15f, c - dir * 0.35f - side * 0.45f};
 }
 
+// An arrow whose flag is on (under a finger, or steered by the keys) lights its rim in the accent
+// colour, so the thumb sees it took.
+struct ArrowPressLook : Behaviour {
+  Ref<ArrowButton> arrow;
+  Ref<Image> image;
+  void LateUpdate() override {
+    Image* i = image.Get();
+    if (!i) return;
+    const bool pressed = arrow && arrow->flagOn();
+    i->outlineColor = pressed ? UiPalette::kAccent : UiPalette::kPanelRim;
+    i->outlineWidth = pressed ? 9.f : 5.f;
+  }
+};
+
 template <class ButtonKind>
 void ArrowButtonAt(Scene& scene, Transform* group, const char* name, Vec2 lowerLeft, Vec2 dir) {
   GameObject& b = RoundButton(scene, name, group, lowerLeft, 150, Arrow(dir));
   b.AddComponent<PointerEvents>();
-  b.AddComponent<ButtonKind>();
+  auto& look = b.AddComponent<ArrowPressLook>();
+  look.arrow = b.AddComponent<ButtonKind>();
+  look.image = b.GetComponent<Image>();
 }
 
 }  // namespace
