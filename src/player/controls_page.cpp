@@ -111,8 +111,22 @@ void ControlsPage::Capture() {
   }
 }
 
+namespace {
+
+const char* HowTo(const PlayerMovement& d) {
+  if (d.isSides)
+    return "Hold a finger on the left or right half to run, put a second one down to jump";
+  if (d.isButtons) return "The arrow buttons run, and fly in moon mode; tap the screen to jump";
+  return "The joystick runs, and flies in moon mode; tap the screen to jump";
+}
+
+}  // namespace
+
 void ControlsPage::Update() {
   const Input& in = scene().input();
+  if (isOpen())
+    if (Text* t = schemeHowTo.Get())
+      if (const PlayerMovement* d = driver.Get()) t->text = HowTo(*d);
   if (capturing_ && isOpen()) return Capture();
   if (in.GetKeyDown(Key::F1)) Toggle();
   if (in.GetKeyDown(Key::Escape) && isOpen()) Close();

@@ -324,7 +324,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   Ref<Toggle>* slots[] = {&chooser.JoystickToggle, &chooser.SidesToggle, &chooser.ButtonsToggle};
   for (int i = 0; i < 3; ++i) {
     GameObject& t = CreateUiObject(scene, (std::string(schemeNames[i]) + "Toggle").c_str(), pg,
-                                   RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -190}, {400, 130}));
+                                   RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -172}, {400, 130}));
     t.AddComponent<Image>(ImageDef{.color = UiPalette::kControl, .look = ImageLook::Rounded});
     auto& toggle = t.AddComponent<Toggle>();
     GameObject& ring = CreateUiObject(scene, "On", &t.transform(), RectDef::Fill(-6));
@@ -335,13 +335,16 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
         .AddComponent<Text>(TextDef{.text = schemeNames[i], .fontSize = 46});
     *slots[i] = toggle;
   }
+  auto& howTo =
+      CreateUiObject(scene, "SchemeHowTo", pg, RectDef::Place({0.5f, 1}, {0, -300}, {1500, 40}))
+          .AddComponent<Text>(TextDef{.fontSize = 28, .color = UiPalette::kTextDim});
   // One row per action, two columns; a click waits for the key or button to bind.
   std::vector<std::pair<DesktopAction, Ref<Text>>> rows;
   std::vector<std::pair<DesktopAction, Button*>> rowButtons;
   int row = 0;
   for (const DesktopBinding& b : DefaultDesktopBindings()) {
     const float x = row % 2 == 0 ? -390.f : 390.f;
-    const float y = -340.f - 74.f * static_cast<float>(row / 2);
+    const float y = -352.f - 74.f * static_cast<float>(row / 2);
     GameObject& r = CreateUiObject(scene, ("Bind" + std::string(DesktopActionId(b.action))).c_str(), pg,
                                    RectDef::Place({0.5f, 1}, {x, y}, {740, 66}));
     r.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.6f), .look = ImageLook::Rounded,
@@ -363,6 +366,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   controlsPage.desktop = desktop;
   controlsPage.rows = rows;
   controlsPage.message = bindMessage;
+  controlsPage.schemeHowTo = howTo;
   for (auto& [action, button] : rowButtons)
     button->onClick.AddListener([&controlsPage, a = action] { controlsPage.StartCapture(a); });
   controlsButton.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Open(); });
