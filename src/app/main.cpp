@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   sky::AppContent content;
-  content.scenes = sky::BuildSceneList();
+  content.scenes = sky::BuildSceneList({.developerMode = options->dev});
   content.registerPictures = sky::RegisterSkinPictures;
   content.onFocusLost = [](sky::Scene& scene) {
     if (auto* menu = scene.FindObjectOfType<sky::PauseMenu>(); menu && !menu->isPaused() &&

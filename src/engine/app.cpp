@@ -34,7 +34,8 @@ std::string UsageText() {
   --screenshot FILE  write a PNG of the last frame to FILE; FILE@N writes frame N instead
   --check-levels     validate every level map in assets/levels and exit (1 on the first bad one)
   --tiled-project    print the Tiled project file that declares the level classes, and exit
-  --dev              developer keys (off by default, so a keyboard can never erase a save)
+  --dev              developer mode: developer keys, and an open level reloads when its map
+                     file changes (off by default, so a keyboard can never erase a save)
   --help             show this text
 )";
 }

@@ -45,7 +45,11 @@ void PauseMenu::Start() {
     if (PlayerMovement* d = movementScript.Get()) {
       d->isButtons = true;
       d->isJoyStick = false;
-      d->SwitchToEarthJoystick();
+      // A level that starts in moon mode needs the moon group: only it has the up and down arrows.
+      if (d->MoonGravityOn)
+        d->SwitchToMoonJoyStick();
+      else
+        d->SwitchToEarthJoystick();
     }
   const int timer = prefkeys::kTimerOn.Get(prefs);
   if (timer == 1) Show(TimerCanvas, true);

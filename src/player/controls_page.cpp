@@ -19,6 +19,7 @@ void ControlsPage::Open() {
   if (!p) return ReportMissingReference(*this, "ControlsPage", "page");
   if (isOpen()) return;
   p->SetActive(true);
+  holdsPlay_ = true;
   scene().time().SetTimeScale(0);
   PauseMenu::GameIsPaused = true;
   if (PlayerMovement* d = driver.Get()) d->DisableAllControlsUI();
@@ -31,6 +32,7 @@ void ControlsPage::Close() {
     return;
   }
   page->SetActive(false);
+  holdsPlay_ = false;
   scene().time().SetTimeScale(1);
   PauseMenu::GameIsPaused = false;
   if (PlayerMovement* d = driver.Get()) {
@@ -39,6 +41,12 @@ void ControlsPage::Close() {
     else
       d->SwitchToEarthJoystick();
   }
+}
+
+void ControlsPage::OnDestroy() {
+  if (!holdsPlay_) return;
+  PauseMenu::GameIsPaused = false;
+  scene().time().SetTimeScale(1);
 }
 
 void ControlsPage::Toggle() {
@@ -103,8 +111,22 @@ void ControlsPage::Capture() {
   }
 }
 
+namespace {
+
+const char* HowTo(const PlayerMovement& d) {
+  if (d.isSides)
+    return "Hold a finger on the left or right half to run, put a second one down to jump";
+  if (d.isButtons) return "The arrow buttons run, and fly in moon mode; tap the screen to jump";
+  return "The joystick runs, and flies in moon mode; tap the screen to jump";
+}
+
+}  // namespace
+
 void ControlsPage::Update() {
   const Input& in = scene().input();
+  if (isOpen())
+    if (Text* t = schemeHowTo.Get())
+      if (const PlayerMovement* d = driver.Get()) t->text = HowTo(*d);
   if (capturing_ && isOpen()) return Capture();
   if (in.GetKeyDown(Key::F1)) Toggle();
   if (in.GetKeyDown(Key::Escape) && isOpen()) Close();

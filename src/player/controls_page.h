@@ -24,6 +24,7 @@ class ControlsPage : public Behaviour {
   // One row per action: its label shows the keys and buttons bound to it.
   std::vector<std::pair<DesktopAction, Ref<Text>>> rows;
   Ref<Text> message;  // why a binding was refused, or how to bind
+  Ref<Text> schemeHowTo;     // what the chosen scheme asks of the fingers
   Ref<PauseMenu> pauseMenu;  // opened from its settings page, closing goes back there
 
   // The next key or gamepad button pressed binds `action` (Escape cancels).
@@ -38,11 +39,14 @@ class ControlsPage : public Behaviour {
   // F1 opens and closes it; Escape closes it.
   void Start() override { RefreshLabels(); }
   void Update() override;
+  // A level left with the page open (a scene change from elsewhere) must not leave play frozen.
+  void OnDestroy() override;
 
  private:
   void Capture();
   void Say(const std::string& text);
   std::optional<DesktopAction> capturing_;
+  bool holdsPlay_ = false;  // Open stopped play and no Close has resumed it
 };
 
 }  // namespace sky

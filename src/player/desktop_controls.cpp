@@ -10,6 +10,7 @@
 #include "flow/pause_menu.h"
 #include "engine/ui/ui.h"
 #include "player/arrow_buttons.h"
+#include "player/character_controller.h"
 #include "player/player_movement.h"
 
 namespace sky {
@@ -166,10 +167,29 @@ void DesktopControls::SteerSides(float horizontal) {
   sidesDirection_ = horizontal;
 }
 
+void DesktopControls::JumpTap(bool sides) {
+  Input& in = scene().input();
+  const Vec2 size = in.screenSize();
+  if (sides) {
+    // Two fingers in the play area jump in this scheme: a standing character gets a brief
+    // second finger on the half it faces.
+    const bool extra = sidesDirection_ == 0;
+    if (extra) {
+      runPoint_ = {size.x * 0.55f, size.y * 0.55f};
+      in.TouchDown(kRunFinger, runPoint_);
+    }
+    Tap({size.x * 0.6f, size.y * 0.65f});
+    if (extra) in.TouchUp(kRunFinger, runPoint_);
+  } else {
+    Tap({size.x * 0.6f, size.y * 0.65f});
+  }
+}
+
 void DesktopControls::Update() {
   PlayerMovement* d = driver.Get();
   if (!d) return ReportMissingReference(*this, "DesktopControls", "driver");
   Input& in = scene().input();
+  const bool liftedThisFrame = jumpFingerDown_;
   if (jumpFingerDown_) {  // the tap lifts one frame after it went down
     in.TouchUp(kJumpFinger, jumpPoint_);
     jumpFingerDown_ = false;
@@ -191,20 +211,20 @@ void DesktopControls::Update() {
   }
   steeredLastFrame_ = steering;
 
-  if (Pressed(DesktopAction::Jump) && !d->MoonGravityOn) {
-    const Vec2 size = in.screenSize();
-    if (d->isSides) {
-      // Two fingers in the play area jump in this scheme: a standing character gets a brief
-      // second finger on the half it faces.
-      const bool extra = sidesDirection_ == 0;
-      if (extra) {
-        runPoint_ = {size.x * 0.55f, size.y * 0.55f};
-        in.TouchDown(kRunFinger, runPoint_);
-      }
-      Tap({size.x * 0.6f, size.y * 0.65f});
-      if (extra) in.TouchUp(kRunFinger, runPoint_);
-    } else {
-      Tap({size.x * 0.6f, size.y * 0.65f});
+  const CharacterController* motor = d->controller.Get();
+  if (d->MoonGravityOn) {
+    jumpBufferLeft_ = 0;
+  } else if (Pressed(DesktopAction::Jump)) {
+    JumpTap(d->isSides);
+    // Past the coyote time in the air that tap is lost: a key hit just before landing is kept
+    // for a moment and jumps on touchdown, as players of keyboard platformers expect.
+    jumpBufferLeft_ = motor && motor->hangConter <= 0 ? kJumpBuffer : 0;
+  } else if (jumpBufferLeft_ > 0) {
+    jumpBufferLeft_ -= scene().time().deltaTime();
+    const Rigidbody2D* body = d->rb.Get();
+    if (!liftedThisFrame && motor && motor->isGrounded && body && body->velocity().y < 0.1f) {
+      JumpTap(d->isSides);
+      jumpBufferLeft_ = 0;
     }
   }
   if (Pressed(DesktopAction::Switch))  // the switch button, when a station shows it

@@ -50,6 +50,8 @@ class DesktopControls : public Behaviour {
   static constexpr int kRunFinger = 90;
   static constexpr int kJumpFinger = 91;
   static constexpr float kStickDeadZone = 0.35f;
+  // A jump key pressed in the air up to this long before landing jumps on landing.
+  static constexpr float kJumpBuffer = 0.12f;
 
   Ref<PlayerMovement> driver;
   Ref<Toggle> magnetToggle;
@@ -66,6 +68,8 @@ class DesktopControls : public Behaviour {
   Vec2 Steering() const;
   void SteerSides(float horizontal);
   void Tap(Vec2 screen);
+  // A jump as the scheme takes it: a tap in the play area (sides: two fingers).
+  void JumpTap(bool sides);
 
   std::vector<DesktopBinding> bindings_;
   bool jumpFingerDown_ = false;
@@ -73,6 +77,7 @@ class DesktopControls : public Behaviour {
   Vec2 runPoint_{};
   float sidesDirection_ = 0;
   bool steeredLastFrame_ = false;
+  float jumpBufferLeft_ = 0;  // seconds a missed jump key is still kept
 };
 
 }  // namespace sky

@@ -125,18 +125,30 @@ void PlayerMovement::RequestJump() {
   if (Animator* a = animator.Get()) a->SetBool("isJumping", true);
 }
 
+bool PlayerMovement::OnControl(Vec2 position) {
+  for (GameObject* o = UiSystem::Raycast(scene(), position); o;) {
+    for (const UiComponent* c : o->GetComponents<UiComponent>())
+      if (c->HandlesPointer() && c->IsInteractable()) return true;
+    Transform* up = o->transform().parent();
+    o = up ? &up->gameObject() : nullptr;
+  }
+  return false;
+}
+
 void PlayerMovement::JumpTouchCheck() {
   const Input& input = scene().input();
   const Vec2 half = HalfScreen(input);
   if (input.touchCount() >= 1) {
     const Touch& t = input.GetTouch(0);
     if ((t.position.x > half.x || t.position.y > half.y) && CheckForTouchPosition(t.position) &&
-        !PauseMenu::GameIsPaused && !Grabbing() && t.phase == TouchPhase::Began)
+        !PauseMenu::GameIsPaused && !Grabbing() && t.phase == TouchPhase::Began &&
+        !OnControl(t.position))
       RequestJump();
   }
   if (input.touchCount() >= 2) {
     const Touch& t = input.GetTouch(1);
-    if (CheckForTouchPosition(t.position) && !Grabbing() && t.phase == TouchPhase::Began)
+    if (CheckForTouchPosition(t.position) && !Grabbing() && t.phase == TouchPhase::Began &&
+        !OnControl(t.position))
       RequestJump();
   }
 }

@@ -74,6 +74,9 @@ class PlayerMovement : public Behaviour {
 
   // The play-area test, public for tests and the desktop controls.
   bool CheckForTouchPosition(Vec2 position) const;
+  // A touch there lands on an on-screen control (an arrow button, a joystick): it is the
+  // control's, never a jump tap. Without this a thumb rolling from one arrow to the other jumped.
+  bool OnControl(Vec2 position);
 
  private:
   void SetGravityScale();

@@ -22,6 +22,7 @@
 #include "player/player_movement.h"
 #include "presentation/art/backgrounds.h"
 #include "presentation/art/pieces.h"
+#include "scenes/level_reload.h"
 #include "scenes/level_rig.h"
 #include "scenes/map_classes.h"
 #include "scenes/screen_widgets.h"
@@ -171,9 +172,10 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
   return rig;
 }
 
-bool BuildMapLevel(Scene& scene, int buildIndex) {
+bool BuildMapLevel(Scene& scene, int buildIndex, const MapLevelOptions& options) {
   const fs::path path = LevelMapPath(buildIndex - 1);
   if (!fs::exists(path)) return false;
+  if (options.reloadOnChange) WatchLevelFile(scene, path, buildIndex);  // the error screen too
   if (auto rig = BuildMapWithRig(scene, path)) rig->clock->WhichLIsIt = buildIndex - 1;
   return true;
 }

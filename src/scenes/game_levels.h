@@ -25,9 +25,13 @@ std::filesystem::path LevelMapPath(int level);
 // yet or its map cannot be read.
 std::string LevelTitle(int level);
 
+struct MapLevelOptions {
+  bool reloadOnChange = false;  // developer mode: rebuild when the map file changes on disk
+};
+
 // Builds level scene `buildIndex` from its map: map, rig, backdrop. A missing map builds nothing
 // and returns false; a bad map shows the error screen (and returns true).
-bool BuildMapLevel(Scene& scene, int buildIndex);
+bool BuildMapLevel(Scene& scene, int buildIndex, const MapLevelOptions& options = {});
 
 // Builds a map file into the scene with its backdrop and the level rig around it, and wires the
 // map's objects to the rig (finish, boxes, switch stations, hint zones). A bad map shows the

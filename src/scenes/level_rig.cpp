@@ -70,11 +70,27 @@ std::vector<Vec2> Arrow(Vec2 dir) {
   return {c + dir * 0.45f, c - dir * 0.35f + side * 0.45f, c - dir * 0.15f, c - dir * 0.35f - side * 0.45f};
 }
 
+// An arrow whose flag is on (under a finger, or steered by the keys) lights its rim in the accent
+// colour, so the thumb sees it took.
+struct ArrowPressLook : Behaviour {
+  Ref<ArrowButton> arrow;
+  Ref<Image> image;
+  void LateUpdate() override {
+    Image* i = image.Get();
+    if (!i) return;
+    const bool pressed = arrow && arrow->flagOn();
+    i->outlineColor = pressed ? UiPalette::kAccent : UiPalette::kPanelRim;
+    i->outlineWidth = pressed ? 9.f : 5.f;
+  }
+};
+
 template <class ButtonKind>
 void ArrowButtonAt(Scene& scene, Transform* group, const char* name, Vec2 lowerLeft, Vec2 dir) {
   GameObject& b = RoundButton(scene, name, group, lowerLeft, 150, Arrow(dir));
   b.AddComponent<PointerEvents>();
-  b.AddComponent<ButtonKind>();
+  auto& look = b.AddComponent<ArrowPressLook>();
+  look.arrow = b.AddComponent<ButtonKind>();
+  look.image = b.GetComponent<Image>();
 }
 
 }  // namespace
@@ -109,8 +125,14 @@ void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station) {
                                     .polygon = {{0.3f, 0.4f}, {0.7f, 0.4f}, {0.5f, 0.0f}},
                                     .raycastTarget = false});
   button.AddComponent<Button>().onClick.AddListener([&station] { station.Switchi(); });
-  GameObject& hint = Ui(scene, "SwitchHint", h, {560, 420}, {800, 80});
-  hint.AddComponent<Text>(TextDef{.text = "Tap the switch to change gravity", .fontSize = 44});
+  // Above the character and the station's globe, on a soft plate so it reads over any backdrop.
+  GameObject& hint = Ui(scene, "SwitchHint", h, {560, 590}, {800, 80});
+  hint.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(0.55f),
+                                    .look = ImageLook::Rounded,
+                                    .cornerRadius = 40,
+                                    .raycastTarget = false});
+  CreateUiObject(scene, "Label", &hint.transform(), RectDef::Fill())
+      .AddComponent<Text>(TextDef{.text = "Tap the switch to change gravity", .fontSize = 44});
   button.SetActive(false);
   hint.SetActive(false);
   station.switchButton = button;
@@ -143,6 +165,9 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   ArrowButtonAt<LeftButton>(scene, &moonButtons.transform(), "ArrowRight", {360, 200}, {1, 0});
   ArrowButtonAt<UpButton>(scene, &moonButtons.transform(), "ArrowUp", {200, 340}, {0, 1});
   ArrowButtonAt<downButton>(scene, &moonButtons.transform(), "ArrowDown", {200, 40}, {0, -1});
+  // All hidden: the driver shows the chosen scheme's controls for the starting mode when it starts
+  // (the moon-mode switch of the buttons scheme would leave a shown earth joystick standing).
+  earthStick.SetActive(false);
   earthButtons.SetActive(false);
   moonButtons.SetActive(false);
   moonStick.SetActive(false);
@@ -302,7 +327,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   Ref<Toggle>* slots[] = {&chooser.JoystickToggle, &chooser.SidesToggle, &chooser.ButtonsToggle};
   for (int i = 0; i < 3; ++i) {
     GameObject& t = CreateUiObject(scene, (std::string(schemeNames[i]) + "Toggle").c_str(), pg,
-                                   RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -190}, {400, 130}));
+                                   RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -172}, {400, 130}));
     t.AddComponent<Image>(ImageDef{.color = UiPalette::kControl, .look = ImageLook::Rounded});
     auto& toggle = t.AddComponent<Toggle>();
     GameObject& ring = CreateUiObject(scene, "On", &t.transform(), RectDef::Fill(-6));
@@ -313,13 +338,16 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
         .AddComponent<Text>(TextDef{.text = schemeNames[i], .fontSize = 46});
     *slots[i] = toggle;
   }
+  auto& howTo =
+      CreateUiObject(scene, "SchemeHowTo", pg, RectDef::Place({0.5f, 1}, {0, -300}, {1500, 40}))
+          .AddComponent<Text>(TextDef{.fontSize = 28, .color = UiPalette::kTextDim});
   // One row per action, two columns; a click waits for the key or button to bind.
   std::vector<std::pair<DesktopAction, Ref<Text>>> rows;
   std::vector<std::pair<DesktopAction, Button*>> rowButtons;
   int row = 0;
   for (const DesktopBinding& b : DefaultDesktopBindings()) {
     const float x = row % 2 == 0 ? -390.f : 390.f;
-    const float y = -340.f - 74.f * static_cast<float>(row / 2);
+    const float y = -352.f - 74.f * static_cast<float>(row / 2);
     GameObject& r = CreateUiObject(scene, ("Bind" + std::string(DesktopActionId(b.action))).c_str(), pg,
                                    RectDef::Place({0.5f, 1}, {x, y}, {740, 66}));
     r.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.6f), .look = ImageLook::Rounded,
@@ -341,6 +369,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   controlsPage.desktop = desktop;
   controlsPage.rows = rows;
   controlsPage.message = bindMessage;
+  controlsPage.schemeHowTo = howTo;
   for (auto& [action, button] : rowButtons)
     button->onClick.AddListener([&controlsPage, a = action] { controlsPage.StartCapture(a); });
   controlsButton.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Open(); });

@@ -13,8 +13,8 @@
 namespace sky {
 namespace {
 
-void BuildScene(Scene& scene, int i) {
-  if (scenes::IsLevel(i) && BuildMapLevel(scene, i)) return;
+void BuildScene(Scene& scene, int i, const MapLevelOptions& level) {
+  if (scenes::IsLevel(i) && BuildMapLevel(scene, i, level)) return;
   if (i == scenes::kStartupTitle) return BuildStartupTitle(scene);
   if (i == scenes::kLevelSelect) return BuildMapScene(scene);
   if (i == scenes::kLevelComplete) return BuildCompleteScreen(scene);
@@ -29,11 +29,12 @@ void BuildScene(Scene& scene, int i) {
 
 }  // namespace
 
-std::vector<SceneBuilder> BuildSceneList() {
+std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options) {
   std::vector<SceneBuilder> list;
   list.reserve(scenes::kSceneCount);
+  const MapLevelOptions level{.reloadOnChange = options.developerMode};
   for (int i = 0; i < scenes::kSceneCount; ++i)
-    list.push_back([i](Scene& scene) { BuildScene(scene, i); });
+    list.push_back([i, level](Scene& scene) { BuildScene(scene, i, level); });
   return list;
 }
 

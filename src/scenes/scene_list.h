@@ -7,6 +7,10 @@
 
 namespace sky {
 
-std::vector<SceneBuilder> BuildSceneList();
+struct SceneListOptions {
+  bool developerMode = false;  // --dev: levels reload when their map files change
+};
+
+std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options = {});
 
 }  // namespace sky

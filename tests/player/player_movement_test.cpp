@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/anim/anim.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -264,6 +267,48 @@ TEST(DesktopControls, KeysTakeEachSchemesOwnPath) {
     for (int i = 0; i < 6; ++i) rig.Frame();
     EXPECT_GT(rig.rb->velocity().y, 5.f) << "scheme " << scheme;
   }
+}
+
+TEST(DesktopControls, AJumpKeyHitJustBeforeLandingJumpsOnLanding) {
+  // The character falls from 3 units up; the first run finds the step it lands on.
+  auto dropped = [](bool sides) {
+    auto rig = std::make_unique<DriverRig>();
+    rig->driver->isJoyStick = !sides;
+    rig->driver->isSides = sides;
+    auto& desktop = rig->driver->gameObject().AddComponent<DesktopControls>();
+    desktop.driver = rig->driver;
+    rig->rb->SetPosition({0, 3.5f});
+    return rig;
+  };
+  int landing = 0;
+  {
+    auto rig = dropped(false);
+    while (!rig->driver->controller->isGrounded && landing < 200) {
+      rig->Frame();
+      ++landing;
+    }
+    ASSERT_LT(landing, 200);
+  }
+  struct Case {
+    int framesEarly;  // of 0.02 s
+    bool jumps;
+  };
+  for (bool sides : {false, true})
+    for (const Case c : {Case{2, true}, Case{5, true}, Case{12, false}}) {
+      SCOPED_TRACE(std::string(sides ? "sides" : "joystick") + ", " +
+                   std::to_string(c.framesEarly) + " frames early");
+      auto rig = dropped(sides);
+      for (int i = 0; i < landing - c.framesEarly; ++i) rig->Frame();
+      rig->scene.input().KeyDown(Key::Space);
+      rig->Frame();
+      rig->scene.input().KeyUp(Key::Space);
+      for (int i = 0; i < c.framesEarly + 6; ++i) rig->Frame();
+      if (c.jumps) {
+        EXPECT_GT(rig->rb->velocity().y, 5.f);
+      } else {
+        EXPECT_LT(rig->rb->velocity().y, 0.5f);
+      }
+    }
 }
 
 // ---- The chooser ----
