@@ -57,5 +57,31 @@ TEST_F(LevelRigTest, ReachingTheFinishHidesThePauseButton) {
   EXPECT_FALSE(Shown("PauseButton"));
 }
 
+TEST_F(LevelRigTest, EveryWayOutOfThePauseMenuUnfreezesBeforeTheTransition) {
+  struct Case {
+    const char* button;
+    int scene;
+  };
+  for (const Case c : {Case{"RestartButton", 2}, Case{"MenuButton", 21}}) {
+    SCOPED_TRACE(c.button);
+    Open(2);
+    Run(0.1f);
+    Ref<PauseMenu> menu = scene.FindObjectOfType<PauseMenu>();
+    Click("PauseButton");
+    ASSERT_TRUE(PauseMenu::GameIsPaused);
+    EXPECT_FLOAT_EQ(scene.time().timeScale(), 0);
+    Click(c.button);
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_FLOAT_EQ(scene.time().timeScale(), 1);
+    Run(0.9f);
+    EXPECT_TRUE(menu) << "the scene changes only after the one-second transition";
+    Run(0.2f);
+    EXPECT_FALSE(menu) << "the level was left";
+    EXPECT_EQ(scene.buildIndex(), c.scene);
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_FLOAT_EQ(scene.time().timeScale(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace sky
