@@ -45,7 +45,13 @@ void PauseMenu::Start() {
     if (PlayerMovement* d = movementScript.Get()) {
       d->isButtons = true;
       d->isJoyStick = false;
-      d->SwitchToEarthJoystick();
+      // A level that starts in moon mode needs the moon buttons alone, not the earth pair.
+      if (d->MoonGravityOn) {
+        d->DisableAllControlsUI();
+        Show(d->moonButtons, true);
+      } else {
+        d->SwitchToEarthJoystick();
+      }
     }
   const int timer = prefkeys::kTimerOn.Get(prefs);
   if (timer == 1) Show(TimerCanvas, true);

@@ -26,6 +26,8 @@ struct PauseRig {
   PlayerMovement* driver = nullptr;
   GameObject* earthStick = nullptr;
   GameObject* moonStick = nullptr;
+  GameObject* earthButtons = nullptr;
+  GameObject* moonButtons = nullptr;
   GameObject* ui = nullptr;
   Slider* music = nullptr;
 
@@ -34,14 +36,19 @@ struct PauseRig {
     audio->ExposeAttenuation("volume", audio->AddGroup("Music"));
     audio->ExposeAttenuation("soundsVolume", audio->AddGroup("Effects"));
   }
-  void Build() {
+  void Build(bool moonMode = false) {
     scene.BeginBuild();
     GameObject& c = scene.CreateObject("Player");
     driver = &c.AddComponent<PlayerMovement>();
+    driver->MoonGravityOn = moonMode;
     earthStick = &scene.CreateObject("EarthJoystick");
     moonStick = &scene.CreateObject("MoonJoystick");
+    earthButtons = &scene.CreateObject("EarthButtons");
+    moonButtons = &scene.CreateObject("MoonButtons");
     driver->earthJoystickObject = *earthStick;
     driver->moonJoystickObject = *moonStick;
+    driver->earthButtons = *earthButtons;
+    driver->moonButtons = *moonButtons;
     GameObject& hud = scene.CreateObject("HUD");
     hud.AddComponent<Canvas>();
     ui = &CreateUiObject(scene, "PauseMenu", &hud.transform());
@@ -88,6 +95,20 @@ TEST(PauseMenu, PauseFreezesAndResumeShowsTheSchemesControlsForTheMode) {
   EXPECT_FLOAT_EQ(rig.scene.time().timeScale(), 1);
   EXPECT_TRUE(rig.moonStick->activeSelf());  // sides in moon mode steer with the moon joystick
   EXPECT_FALSE(rig.earthStick->activeSelf());
+}
+
+TEST(PauseMenu, AStoredButtonsSchemeShowsTheButtonsOfTheModeTheLevelStartsIn) {
+  for (const bool moon : {false, true}) {
+    SCOPED_TRACE(moon ? "moon mode" : "earth mode");
+    PauseRig rig;
+    rig.scene.prefs().SetInt("isButtons", 1);
+    rig.Build(moon);
+    EXPECT_TRUE(rig.driver->isButtons);
+    EXPECT_FALSE(rig.driver->isJoyStick);
+    EXPECT_EQ(rig.earthButtons->activeSelf(), !moon);
+    EXPECT_EQ(rig.moonButtons->activeSelf(), moon);
+    EXPECT_FALSE(rig.earthStick->activeSelf());
+  }
 }
 
 }  // namespace
