@@ -10,6 +10,7 @@ namespace sky {
 
 class Display_Time;
 class GameManager;
+class PlayerMovement;
 
 // What the finish needs from the pause menu. The pause menu implements it; the finish looks the
 // implementation up in the scene when it needs it (no pause menu: no button to hide).
@@ -26,6 +27,7 @@ class FinishPoint : public Behaviour {
   bool isScaling = false;
   bool isCompletingLevel = false;
   Ref<GameObject> player;
+  Ref<PlayerMovement> movementScript;  // authored; the flow does not read it
   Ref<GameObject> notAvaiableText;  // authored; the flow does not read it
   Ref<GameObject> gameManagerObject;
   Ref<GameManager> gameManagerScript;  // fetched from gameManagerObject on creation

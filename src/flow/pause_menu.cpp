@@ -45,11 +45,13 @@ void PauseMenu::Start() {
     if (PlayerMovement* d = movementScript.Get()) {
       d->isButtons = true;
       d->isJoyStick = false;
-      // A level that starts in moon mode needs the moon group: only it has the up and down arrows.
-      if (d->MoonGravityOn)
-        d->SwitchToMoonJoyStick();
-      else
+      // A level that starts in moon mode needs the moon buttons alone, not the earth pair.
+      if (d->MoonGravityOn) {
+        d->DisableAllControlsUI();
+        Show(d->moonButtons, true);
+      } else {
         d->SwitchToEarthJoystick();
+      }
     }
   const int timer = prefkeys::kTimerOn.Get(prefs);
   if (timer == 1) Show(TimerCanvas, true);

@@ -157,6 +157,7 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
 
   for (FinishPoint* finish : scene.FindObjectsOfType<FinishPoint>(true)) {
     finish->player = rig.character;
+    finish->movementScript = rig.driver;
     finish->gameManagerObject = rig.gameManager->gameObject();
     finish->timeDisplayer = rig.clock;
   }

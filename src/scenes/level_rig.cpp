@@ -379,7 +379,10 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   // ---- Pause menu ----
   GameObject& pauseUi = CreateUiObject(scene, "PauseMenu", h, RectDef::Fill());
   pauseUi.AddComponent<Image>(ImageDef{.color = Color::Hex(0x0B0920, 0.6f)});
-  auto& menu = pauseUi.AddComponent<PauseMenu>();
+  // The menu itself lives on the HUD, which is always active: on the overlay, which starts
+  // hidden, it would not start with the level (no stored volumes, timer setting or scheme) and
+  // could not be found to hide the pause button at the finish.
+  auto& menu = hud.AddComponent<PauseMenu>();
   auto page = [&](const char* name, const char* title) -> GameObject& {
     GameObject& p = CreateUiObject(scene, name, &pauseUi.transform(),
                                    RectDef::Place({0.5f, 0.5f}, {0, 0}, {1000, 820}));

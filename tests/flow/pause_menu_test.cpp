@@ -36,11 +36,11 @@ struct PauseRig {
     audio->ExposeAttenuation("volume", audio->AddGroup("Music"));
     audio->ExposeAttenuation("soundsVolume", audio->AddGroup("Effects"));
   }
-  void Build(bool startInMoonMode = false) {
+  void Build(bool moonMode = false) {
     scene.BeginBuild();
     GameObject& c = scene.CreateObject("Player");
     driver = &c.AddComponent<PlayerMovement>();
-    driver->MoonGravityOn = startInMoonMode;
+    driver->MoonGravityOn = moonMode;
     earthStick = &scene.CreateObject("EarthJoystick");
     moonStick = &scene.CreateObject("MoonJoystick");
     earthButtons = &scene.CreateObject("EarthButtons");
@@ -97,17 +97,17 @@ TEST(PauseMenu, PauseFreezesAndResumeShowsTheSchemesControlsForTheMode) {
   EXPECT_FALSE(rig.earthStick->activeSelf());
 }
 
-TEST(PauseMenu, AStoredButtonsChoiceShowsTheArrowsOfTheModeTheLevelStartsIn) {
-  for (bool moon : {false, true}) {
-    SCOPED_TRACE(moon ? "moon start" : "earth start");
+TEST(PauseMenu, AStoredButtonsSchemeShowsTheButtonsOfTheModeTheLevelStartsIn) {
+  for (const bool moon : {false, true}) {
+    SCOPED_TRACE(moon ? "moon mode" : "earth mode");
     PauseRig rig;
     rig.scene.prefs().SetInt("isButtons", 1);
     rig.Build(moon);
     EXPECT_TRUE(rig.driver->isButtons);
     EXPECT_FALSE(rig.driver->isJoyStick);
-    // In moon mode the driver reads all four arrows, which only the moon group has.
-    EXPECT_EQ(rig.moonButtons->activeSelf(), moon);
     EXPECT_EQ(rig.earthButtons->activeSelf(), !moon);
+    EXPECT_EQ(rig.moonButtons->activeSelf(), moon);
+    EXPECT_FALSE(rig.earthStick->activeSelf());
   }
 }
 
