@@ -350,7 +350,9 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   // ---- Pause menu ----
   GameObject& pauseUi = CreateUiObject(scene, "PauseMenu", h, RectDef::Fill());
   pauseUi.AddComponent<Image>(ImageDef{.color = Color::Hex(0x0B0920, 0.6f)});
-  auto& menu = pauseUi.AddComponent<PauseMenu>();
+  // The menu runs on the HUD, which is shown from the start: the overlay it opens is hidden, and
+  // the stored clock, scheme and volume settings must apply when the level starts.
+  auto& menu = hud.AddComponent<PauseMenu>();
   auto page = [&](const char* name, const char* title) -> GameObject& {
     GameObject& p = CreateUiObject(scene, name, &pauseUi.transform(),
                                    RectDef::Place({0.5f, 0.5f}, {0, 0}, {1000, 820}));
