@@ -1,11 +1,13 @@
 // The level rig around every level: the settings stored by the pause and settings pages apply as
-// soon as the level starts, before the pause menu has ever been opened.
+// soon as the level starts, before the pause menu has ever been opened; the pause button stops the
+// shown clock.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "core/pref_keys.h"
 #include "core/scene_index.h"
@@ -53,6 +55,20 @@ TEST_F(LevelRigStart, StoredButtonsSchemeAndVolumesApplyAtTheFirstFrame) {
   ASSERT_NE(menu, nullptr);
   ASSERT_NE(menu->musicSlider.Get(), nullptr);
   EXPECT_FLOAT_EQ(menu->musicSlider.Get()->value(), -25.f);
+}
+
+TEST_F(LevelRigStart, TheShownClockStandsStillWhilePausedAndRunsOnAfterResume) {
+  prefkeys::kTimerOn.Set(prefs(), 1);
+  Open(scenes::LevelToBuildIndex(1));
+  Run(0.5f);
+  Click("PauseButton");
+  const std::string paused = TextOf("TimerText");
+  Run(1.5f);
+  EXPECT_EQ(TextOf("TimerText"), paused);
+  Click("ResumeButton");
+  Run(1.5f);
+  EXPECT_NE(TextOf("TimerText"), paused);
+  EXPECT_EQ(scene.time().timeScale(), 1.f);
 }
 
 }  // namespace
