@@ -3,6 +3,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -142,6 +144,33 @@ class AppScriptHost final : public ScriptHost {
   bool Click(std::string_view name, std::string& whyNot) override {
     if (app_.content_.click) return app_.content_.click(app_.scene(), name, whyNot);
     return ClickByName(app_.scene(), name, whyNot);
+  }
+  std::optional<ScriptSight> Look(std::string_view path) override {
+    // Every object named by the first step, then their children named by each later step.
+    std::vector<GameObject*> at;
+    size_t slash = path.find('/');
+    for (const auto& o : app_.scene().objects())
+      if (!o->destroyed() && o->name == path.substr(0, slash)) at.push_back(o.get());
+    while (slash != std::string_view::npos && !at.empty()) {
+      path.remove_prefix(slash + 1);
+      slash = path.find('/');
+      const std::string_view name = path.substr(0, slash);
+      std::vector<GameObject*> children;
+      for (const GameObject* o : at)
+        for (Transform* child : o->transform().children())
+          if (GameObject& c = child->gameObject(); !c.destroyed() && c.name == name)
+            children.push_back(&c);
+      at = std::move(children);
+    }
+    if (at.empty()) return std::nullopt;
+    ScriptSight sight;
+    for (const GameObject* o : at) {
+      if (!o->activeInHierarchy()) continue;
+      sight.shown = true;
+      const Text* label = o->GetComponentInChildren<Text>();
+      if (label && !sight.text) sight.text = label->text;
+    }
+    return sight;
   }
   Vec2 ReferenceToScreen(Vec2 reference) override {
     // The reference canvas fits the screen as the UI does: uniformly, centred, 16:9.

@@ -16,6 +16,7 @@
 #include "flow/ad_panel.h"
 #include "flow/display_time.h"
 #include "flow/game_manager.h"
+#include "flow/level_loader.h"
 #include "flow/level_selector.h"
 #include "flow/lv_button.h"
 #include "flow/pause_menu.h"
@@ -307,6 +308,13 @@ void BuildMapScene(Scene& scene) {
   layer.transform().SetAsFirstSibling();
   Transform* back = &layer.transform();
   BuildHeader(scene, back);
+  // The shop is one tap away: coins won in the levels are spent there, and its Map button leads
+  // back. The character's place stays as saved at the last level start.
+  AddLabelledButton(scene, back, "ShopButton", RectDef::Place({0, 1}, {40, -30}, {260, 120}),
+                    "Shop", {.accent = false, .fontSize = 56, .cornerRadius = 40})
+      .onClick.AddListener([loader = rig.gameManager->levelLoader] {
+        if (LevelLoader* l = loader.Get()) l->LoadShop();
+      });
   AdPanel& adPanel = BuildAdPanel(scene, hud);
 
   std::vector<LvButton*> levels = scene.FindObjectsOfType<LvButton>(true);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/app.h"
 #include "engine/log.h"
@@ -61,6 +62,67 @@ TEST(AppFrame, WorldAndUiComposeAndScriptedInputReachesWidgets) {
   EXPECT_EQ(p.At(960, 540), (Rgba8{255, 0, 0, 255}));  // the box at the camera's centre
   EXPECT_EQ(p.At(1800, 100), (Rgba8{0x10, 0x10, 0x30, 255}));  // background
   EXPECT_EQ(p.At(60, 60), (Rgba8{0, 255, 0, 255}));  // the button's corner, clear of its label
+  fs::remove_all(dir);
+}
+
+// Scripts see what the screen shows: objects found by name or by a path down through children,
+// whether any of them is shown, and the label they read.
+void BuildSignsScreen(Scene& s) {
+  GameObject& hud = s.CreateObject("HUD");
+  hud.AddComponent<Canvas>();
+  for (int n = 1; n <= 2; ++n) {
+    GameObject& sign = CreateUiObject(s, "Sign", &hud.transform(), RectDef::Fill());
+    GameObject& ready = CreateUiObject(s, "Ready", &sign.transform(), RectDef::Fill());
+    CreateUiObject(s, "Label", &ready.transform(), RectDef::Fill())
+        .AddComponent<Text>(TextDef{.text = "Level " + std::to_string(n)});
+    GameObject& lock = CreateUiObject(s, "Lock", &sign.transform(), RectDef::Fill());
+    lock.SetActive(n == 2);
+    ready.SetActive(n == 1);
+  }
+  CreateUiObject(s, "Empty", &hud.transform(), RectDef::Fill());
+}
+
+TEST(AppFrame, ScriptsCheckWhatIsShownAndWhatItReads) {
+  struct Case {
+    const char* check;
+    const char* failure;  // "" when the check passes
+  };
+  const Case cases[] = {
+      {"expect-shown Sign/Ready", ""},  // the first sign's
+      {"expect-shown Sign/Lock", ""},   // the second sign's
+      {"expect-shown HUD/Sign/Ready/Label", ""},
+      {"expect-hidden Sign/Ready", "expected 'Sign/Ready' hidden, got shown"},
+      {"expect-hidden Sign/Lock/Label", "expected 'Sign/Lock/Label', got no object at that path"},
+      {"expect-shown Signs", "expected 'Signs', got no object at that path"},
+      {"expect-text Sign Level 1", ""},  // the first shown label inside
+      {"expect-text Sign/Ready Level 2", "expected 'Sign/Ready' to read 'Level 2', got 'Level 1'"},
+      {"expect-text Empty 1", "expected 'Empty' to read '1', got no label"},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("skylift-sight-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Log::SetConsoleEcho(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.check);
+    const fs::path script = dir / "sight.skyscript";
+    std::ofstream(script) << "wait 0.05\n" << c.check << "\n";
+    AppOptions o;
+    o.headless = true;
+    o.memoryStore = true;
+    o.scriptPath = script.string();
+    AppContent content;
+    content.scenes = {BuildSignsScreen};
+    App app(o, std::move(content));
+    const int code = app.Run();
+    if (*c.failure) {
+      EXPECT_NE(code, 0);
+      EXPECT_NE(app.failure().find(std::string("sight.skyscript:2: ") + c.failure),
+                std::string::npos)
+          << app.failure();
+    } else {
+      EXPECT_EQ(code, 0) << app.failure();
+    }
+  }
+  Log::SetConsoleEcho(true);
   fs::remove_all(dir);
 }
 

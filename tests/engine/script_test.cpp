@@ -41,8 +41,10 @@ TEST(ScriptParse, ReadsEveryCommand) {
       "expect-pref coins 120\n"
       "expect-pref bestTime none\n"
       "expect-log  Level 1 done # twice  \n"
-      "\t# indented comment\n");
-  ASSERT_EQ(s.lines.size(), 12u);
+      "\t# indented comment\n"
+      "expect-shown LevelButton2/Ready\n"
+      "expect-text  Header/Progress   1 of 15 levels done \n");
+  ASSERT_EQ(s.lines.size(), 14u);
   EXPECT_EQ(s.file, "t.skyscript");
   const auto& l = s.lines;
   EXPECT_EQ(l[0].command, ScriptCommand::Wait);
@@ -72,6 +74,11 @@ TEST(ScriptParse, ReadsEveryCommand) {
   EXPECT_EQ(l[11].command, ScriptCommand::ExpectLog);
   EXPECT_EQ(l[11].text, "Level 1 done # twice  ");  // verbatim, '#' and trailing blanks too
   EXPECT_EQ(l[11].line, 14);
+  EXPECT_EQ(l[12].command, ScriptCommand::ExpectShown);
+  EXPECT_EQ(l[12].text, "LevelButton2/Ready");
+  EXPECT_EQ(l[13].command, ScriptCommand::ExpectText);
+  EXPECT_EQ(l[13].text, "Header/Progress");
+  EXPECT_EQ(l[13].value, "1 of 15 levels done ");  // the text as written after the path
 }
 
 TEST(ScriptParse, RefusesBadLinesNamingFileLineAndReason) {
@@ -109,6 +116,9 @@ TEST(ScriptParse, RefusesBadLinesNamingFileLineAndReason) {
       {"expect-pref coins", "missing argument (expect-pref KEY VALUE)"},
       {"expect-pref coins lots", "bad value 'lots' (a number, or none for a missing key)"},
       {"expect-log", "missing argument (expect-log TEXT)"},
+      {"expect-shown", "missing argument (expect-shown PATH)"},
+      {"expect-hidden Lock Ready", "extra argument 'Ready' (expect-hidden PATH)"},
+      {"expect-text Timer", "missing argument (expect-text PATH TEXT)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -1,14 +1,17 @@
 // The rig around every level, as a real level scene builds it: exactly the chosen scheme's
 // controls for the starting gravity mode are shown, a finger on one of them is the control's and
 // not a jump, and the pause menu applies its settings when the level starts and is reachable
-// while its overlay is closed.
+// while its overlay is closed; the pause stops the shown clock.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "core/pref_keys.h"
+#include "core/scene_index.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
@@ -98,12 +101,20 @@ class LevelRigTest : public test_support::ScreensTest {
   ~LevelRigTest() override { unsetenv("SKYLIFT_ASSETS"); }
 };
 
-TEST_F(LevelRigTest, TheTimerSettingAppliesWhenTheLevelStarts) {
-  prefs().SetInt("TimerON", 0);
-  Open(2);
-  Run(0.1f);
-  ASSERT_NE(scene.Find("HUD"), nullptr);
-  EXPECT_FALSE(Shown("TimerText"));
+TEST_F(LevelRigTest, TheClockShowsOnlyWhenTheSettingIsOn) {
+  struct Case {
+    std::optional<int> timerOn;  // nullopt: never stored (a fresh store)
+    bool shown;
+  };
+  for (const Case c : {Case{std::nullopt, false}, Case{0, false}, Case{1, true}}) {
+    SCOPED_TRACE(c.timerOn ? std::to_string(*c.timerOn) : "missing");
+    prefs().DeleteAll();
+    if (c.timerOn) prefkeys::kTimerOn.Set(prefs(), *c.timerOn);
+    Open(scenes::LevelToBuildIndex(1));
+    Run(0.1f);
+    ASSERT_NE(scene.Find("HUD"), nullptr);
+    EXPECT_EQ(scene.Find("TimerCanvas") != nullptr, c.shown);
+  }
 }
 
 TEST_F(LevelRigTest, StoredVolumesAndTheButtonsSchemeApplyWhenTheLevelStarts) {
@@ -116,6 +127,8 @@ TEST_F(LevelRigTest, StoredVolumesAndTheButtonsSchemeApplyWhenTheLevelStarts) {
   float level = 1;
   ASSERT_TRUE(menu->musicAudioMixer->GetFloat("volume", level));
   EXPECT_FLOAT_EQ(level, -20);
+  ASSERT_NE(menu->musicSlider.Get(), nullptr);
+  EXPECT_FLOAT_EQ(menu->musicSlider.Get()->value(), -20);
   EXPECT_TRUE(Shown("EarthButtons"));
   EXPECT_FALSE(Shown("EarthJoystick"));
   EXPECT_FALSE(PauseMenu::GameIsPaused);
@@ -157,6 +170,20 @@ TEST_F(LevelRigTest, EveryWayOutOfThePauseMenuUnfreezesBeforeTheTransition) {
     EXPECT_FALSE(PauseMenu::GameIsPaused);
     EXPECT_FLOAT_EQ(scene.time().timeScale(), 1);
   }
+}
+
+TEST_F(LevelRigTest, TheShownClockStandsStillWhilePausedAndRunsOnAfterResume) {
+  prefkeys::kTimerOn.Set(prefs(), 1);
+  Open(scenes::LevelToBuildIndex(1));
+  Run(0.5f);
+  Click("PauseButton");
+  const std::string paused = TextOf("TimerText");
+  Run(1.5f);
+  EXPECT_EQ(TextOf("TimerText"), paused);
+  Click("ResumeButton");
+  Run(1.5f);
+  EXPECT_NE(TextOf("TimerText"), paused);
+  EXPECT_EQ(scene.time().timeScale(), 1.f);
 }
 
 }  // namespace

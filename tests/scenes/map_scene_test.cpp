@@ -135,6 +135,17 @@ TEST_F(MapSceneTest, AReadySignLeavesThroughTheSelectorWhichSavesThePlaces) {
   EXPECT_EQ(scene.buildIndex(), scenes::LevelToBuildIndex(1));
 }
 
+TEST_F(MapSceneTest, TheShopButtonOpensTheShopAfterTheTransitionSavingNoPlace) {
+  Open();
+  std::string whyNot;
+  ASSERT_TRUE(ClickByName(scene, "ShopButton", whyNot)) << whyNot;
+  Run(0.9f);
+  EXPECT_EQ(scene.buildIndex(), scenes::kLevelSelect);
+  Run(0.2f);
+  EXPECT_EQ(scene.buildIndex(), scenes::kShop);
+  EXPECT_FALSE(scene.prefs().HasKey("playerPos_Y"));  // the place saved at a level start stays
+}
+
 TEST_F(MapSceneTest, EachSignStaysOverItsPedestalAsTheCameraFollows) {
   scene.prefs().SetFloat("playerPos_X", 40);
   Open();

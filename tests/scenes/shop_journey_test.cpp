@@ -1,7 +1,7 @@
-// A player's way through the economy, played by input scripts on one save: the first shop
-// visit, level 1 to the complete screen, a purchase and a pick on the profile panel, and the
-// next level wearing the skin. Each part is its own run on the same data folder, as the map
-// that leads from the complete screen to the shop is another screen.
+// A player's way through the economy, played by input scripts: in one run from the start-up
+// title (coins from level 1, the map's Shop button, a purchase and a pick on the profile panel,
+// the next level wearing the skin), and as separate runs on one save, which shows the purse and
+// the skins surviving a restart of the game between the parts.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -74,9 +74,30 @@ class ShopJourney : public ::testing::Test {
     return ReadFile(fs::path(SKYLIFT_SOURCE_DIR) / path);
   }
 
+  // The character of the open level wears the blue skin's set.
+  static void ExpectWearingBlue(App& app) {
+    GameObject* player = app.scene().FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const Animator* animator = player->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->animationSet(), SkinAnimationSet(1));
+    const SkinsController* skins = player->GetComponent<SkinsController>();
+    ASSERT_NE(skins, nullptr);
+    EXPECT_TRUE(skins->isBlue);
+  }
+
   fs::path dir;
   int parts = 0;
 };
+
+TEST_F(ShopJourney, OneRunFromTheTitleEarnsCoinsBuysASkinAndTheNextLevelWearsIt) {
+  AppOptions o = Options(scenes::kStartupTitle);
+  o.scriptPath = SKYLIFT_SOURCE_DIR "/tests/journeys/coins_to_worn_skin.skyscript";
+  App app(o, Game());
+  ASSERT_EQ(app.Run(), 0) << app.failure();
+  ASSERT_EQ(app.scene().buildIndex(), scenes::LevelToBuildIndex(2));
+  ExpectWearingBlue(app);
+}
 
 TEST_F(ShopJourney, CoinsFromALevelBuyASkinThatTheNextLevelWears) {
   EXPECT_EQ(Play(scenes::kShop, Source("tests/journeys/first_shop_visit.skyscript")), "");
@@ -90,14 +111,7 @@ TEST_F(ShopJourney, CoinsFromALevelBuyASkinThatTheNextLevelWears) {
   App app(Options(scenes::LevelToBuildIndex(1)), Game());
   ASSERT_TRUE(app.Start());
   for (int i = 0; i < 3; ++i) app.Frame(1.f / 60);
-  GameObject* player = app.scene().FindWithTag("Player");
-  ASSERT_NE(player, nullptr);
-  const Animator* animator = player->GetComponent<Animator>();
-  ASSERT_NE(animator, nullptr);
-  EXPECT_EQ(animator->animationSet(), SkinAnimationSet(1));
-  const SkinsController* skins = player->GetComponent<SkinsController>();
-  ASSERT_NE(skins, nullptr);
-  EXPECT_TRUE(skins->isBlue);
+  ExpectWearingBlue(app);
   app.Finish();
 }
 

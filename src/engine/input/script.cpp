@@ -19,7 +19,8 @@ struct CommandInfo {
   std::string_view name;
   ScriptCommand command;
   std::string_view usage;
-  int args;  // words after the command; -1: the rest of the line is one argument
+  int args;  // words after the command; -1: the rest of the line is one argument; -2: one word,
+             // then the rest of the line
 };
 
 constexpr CommandInfo kCommands[] = {
@@ -32,6 +33,9 @@ constexpr CommandInfo kCommands[] = {
     {"expect-scene", ScriptCommand::ExpectScene, "expect-scene N", 1},
     {"expect-pref", ScriptCommand::ExpectPref, "expect-pref KEY VALUE", 2},
     {"expect-log", ScriptCommand::ExpectLog, "expect-log TEXT", -1},
+    {"expect-shown", ScriptCommand::ExpectShown, "expect-shown PATH", 1},
+    {"expect-hidden", ScriptCommand::ExpectHidden, "expect-hidden PATH", 1},
+    {"expect-text", ScriptCommand::ExpectText, "expect-text PATH TEXT", -2},
 };
 
 bool IsSpace(char c) {
@@ -102,6 +106,13 @@ std::optional<std::string> ParseLine(std::string_view text, ScriptLine& out) {
   out.command = info->command;
   const auto usage = [info] { return " (" + std::string(info->usage) + ")"; };
 
+  if (info->args == -2) {
+    if (words.size() < 3) return "missing argument" + usage();
+    std::string_view rest = TrimLeft(TrimLeft(text).substr(name.size()));
+    out.text = std::string(words[1]);
+    out.value = std::string(TrimLeft(rest.substr(words[1].size())));
+    return std::nullopt;
+  }
   if (info->args < 0) {
     std::string_view rest = TrimLeft(TrimLeft(text).substr(name.size()));
     // A UI name loses stray blanks at the end; log text is taken exactly as written.
@@ -179,8 +190,13 @@ std::optional<std::string> ParseLine(std::string_view text, ScriptLine& out) {
       out.text = std::string(args[0]);
       out.value = std::string(args[1]);
       return std::nullopt;
+    case ScriptCommand::ExpectShown:
+    case ScriptCommand::ExpectHidden:
+      out.text = std::string(args[0]);
+      return std::nullopt;
     case ScriptCommand::Click:
     case ScriptCommand::ExpectLog:
+    case ScriptCommand::ExpectText:
       break;  // handled above
   }
   return std::nullopt;
@@ -343,6 +359,9 @@ void ScriptRunner::Execute(const ScriptLine& l) {
     case ScriptCommand::ExpectScene:
     case ScriptCommand::ExpectPref:
     case ScriptCommand::ExpectLog:
+    case ScriptCommand::ExpectShown:
+    case ScriptCommand::ExpectHidden:
+    case ScriptCommand::ExpectText:
       Check(l);
       break;
   }
@@ -388,6 +407,24 @@ void ScriptRunner::Check(const ScriptLine& l) {
         Fail(l, "expected a log line containing " + Quote(l.text) + ", got none in " +
                     std::to_string(log_.lines().size()) + " lines");
       break;
+    case ScriptCommand::ExpectShown:
+    case ScriptCommand::ExpectHidden:
+    case ScriptCommand::ExpectText: {
+      const auto sight = host_.Look(l.text);
+      const std::string what = Quote(l.text);
+      if (!sight) {
+        Fail(l, "expected " + what + ", got no object at that path");
+      } else if (l.command == ScriptCommand::ExpectShown && !sight->shown) {
+        Fail(l, "expected " + what + " shown, got hidden");
+      } else if (l.command == ScriptCommand::ExpectHidden && sight->shown) {
+        Fail(l, "expected " + what + " hidden, got shown");
+      } else if (l.command == ScriptCommand::ExpectText && sight->text != l.value) {
+        Fail(l, "expected " + what + " to read " + Quote(l.value) + ", got " +
+                    (sight->text ? Quote(*sight->text)
+                                 : std::string(sight->shown ? "no label" : "it hidden")));
+      }
+      break;
+    }
     default:
       break;
   }

@@ -11,6 +11,13 @@
 //   expect-pref KEY VALUE       the preference KEY holds VALUE, or is missing for VALUE "none"
 //   expect-log TEXT             some line logged since the runner started contains TEXT (the rest
 //                               of the line, verbatim)
+//   expect-shown PATH           an object at PATH is shown (active in the hierarchy)
+//   expect-hidden PATH          objects at PATH exist and none of them is shown
+//   expect-text PATH TEXT       the shown object at PATH, or the first shown label inside it, reads
+//                               TEXT (the rest of the line, verbatim)
+//
+// PATH is an object's name, or names joined by '/' from an object down through its children
+// ("LevelButton2/Ready"); several objects may share a name, and each is tried.
 //
 // X Y are reference pixels of the 1920x1080 canvas, origin bottom-left. Lines starting with '#'
 // are comments; blank lines are ignored. The whole file is checked before a run starts, and every
@@ -43,7 +50,10 @@ enum class ScriptCommand {
   Click,
   ExpectScene,
   ExpectPref,
-  ExpectLog
+  ExpectLog,
+  ExpectShown,
+  ExpectHidden,
+  ExpectText
 };
 enum class ScriptTouchAction { Down, Move, Up };
 
@@ -61,8 +71,10 @@ struct ScriptLine {
   ScriptTouchAction touchAction = ScriptTouchAction::Down;  // touch
   Vec2 point{};                                             // tap, touch: reference pixels
   int scene = 0;                                            // expect-scene
-  std::string text{};   // click: the name; expect-log: the text; expect-pref: the key
-  std::string value{};  // expect-pref: the value as written, "none" or a number
+  std::string text{};   // click: the name; expect-log: the text; expect-pref: the key;
+                        // expect-shown, expect-hidden, expect-text: the path
+  std::string value{};  // expect-pref: the value as written, "none" or a number; expect-text: the
+                        // text
 };
 
 struct Script {
@@ -76,6 +88,12 @@ std::optional<Script> ParseScript(std::string_view text, std::string_view file, 
 // Reads and parses a file; an unreadable file gives an error naming the path.
 std::optional<Script> ParseScriptFile(const std::string& path, std::string& error);
 
+// What a check sees of the objects at a path (see expect-shown above).
+struct ScriptSight {
+  bool shown = false;                 // one of them is active in the hierarchy
+  std::optional<std::string> text{};  // the label of the first shown one that has one
+};
+
 // What the runner needs from the game. The host outlives the runner.
 class ScriptHost {
  public:
@@ -86,6 +104,9 @@ class ScriptHost {
   virtual std::optional<std::variant<int, float>> PrefValue(std::string_view key) = 0;
   // Presses the UI object named `name`; on failure says why (not found, inactive, ...).
   virtual bool Click(std::string_view name, std::string& whyNot) = 0;
+  // The objects at `path`, or nullopt when no object has that path. A host without objects to
+  // show has none.
+  virtual std::optional<ScriptSight> Look(std::string_view /*path*/) { return std::nullopt; }
   // Reference canvas pixels to screen pixels (both bottom-left origin).
   virtual Vec2 ReferenceToScreen(Vec2 reference) = 0;
   virtual Input& input() = 0;
