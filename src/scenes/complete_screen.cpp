@@ -60,7 +60,7 @@ std::vector<newItem> OfferItems() {
 void BuildCompleteScreen(Scene& scene) {
   GameObject& hud = AddScreenStage(scene, "CompleteScreen", 17);
   GameObject& panel =
-      AddPanel(scene, "Panel", &hud.transform(), RectDef::Place({0.5f, 0.5f}, {0, 0}, {1640, 960}));
+      AddPanel(scene, &hud.transform(), "Panel", RectDef::Place({0.5f, 0.5f}, {0, 0}, {1640, 960}));
   Transform* p = &panel.transform();
 
   const int lastLevel = prefkeys::kLastLevel.Get(scene.prefs());

@@ -49,16 +49,6 @@ GameObject& AddScreenStage(Scene& scene, const std::string& canvasName, uint64_t
   return canvas;
 }
 
-GameObject& AddPanel(Scene& scene, const std::string& name, Transform* parent, RectDef rect) {
-  GameObject& panel = CreateUiObject(scene, name, parent, rect);
-  panel.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
-                                     .look = ImageLook::Rounded,
-                                     .cornerRadius = 48,
-                                     .outlineWidth = 4,
-                                     .outlineColor = UiPalette::kPanelRim});
-  return panel;
-}
-
 GameObject& AddLabel(Scene& scene, const std::string& name, Transform* parent, RectDef rect,
                      TextDef def) {
   GameObject& o = CreateUiObject(scene, name, parent, rect);

@@ -17,9 +17,6 @@ class Scene;
 // `seed`) and a top-level canvas object named `canvasName`, which is returned.
 GameObject& AddScreenStage(Scene& scene, const std::string& canvasName, uint64_t seed);
 
-// A dark rounded panel with the palette's rim.
-GameObject& AddPanel(Scene& scene, const std::string& name, Transform* parent, RectDef rect);
-
 // A text label on a new UI object.
 GameObject& AddLabel(Scene& scene, const std::string& name, Transform* parent, RectDef rect,
                      TextDef def);

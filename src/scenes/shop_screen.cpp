@@ -25,7 +25,7 @@ namespace {
 GameObject& Panel(Scene& scene, const std::string& name, Transform* parent,
                   const std::string& title) {
   GameObject& panel =
-      AddPanel(scene, name, parent, RectDef::Place({0.5f, 0.5f}, {0, -70}, {1820, 880}));
+      AddPanel(scene, parent, name, RectDef::Place({0.5f, 0.5f}, {0, -70}, {1820, 880}));
   AddLabel(scene, "Title", &panel.transform(), RectDef::Place({0.5f, 1}, {0, -30}, {900, 100}),
            {.text = title, .fontSize = 76, .color = UiPalette::kAccent, .bold = true});
   return panel;
