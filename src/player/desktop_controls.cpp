@@ -99,6 +99,43 @@ bool RebindButton(PreferenceStore& prefs, DesktopAction action, GamepadButton bu
   return true;
 }
 
+std::string_view GamepadButtonLabel(GamepadButton button) {
+  switch (button) {
+    case GamepadButton::South: return "A";
+    case GamepadButton::East: return "B";
+    case GamepadButton::West: return "X";
+    case GamepadButton::North: return "Y";
+    case GamepadButton::Back: return "Back";
+    case GamepadButton::Guide: return "Guide";
+    case GamepadButton::Start: return "Start";
+    case GamepadButton::LeftStick: return "the left stick";
+    case GamepadButton::RightStick: return "the right stick";
+    case GamepadButton::LeftShoulder: return "LB";
+    case GamepadButton::RightShoulder: return "RB";
+    case GamepadButton::DpadUp: return "D-pad up";
+    case GamepadButton::DpadDown: return "D-pad down";
+    case GamepadButton::DpadLeft: return "D-pad left";
+    case GamepadButton::DpadRight: return "D-pad right";
+    case GamepadButton::Count: break;
+  }
+  return "";
+}
+
+std::string ControlPrompt(InputKind kind, std::span<const DesktopBinding> bindings,
+                          DesktopAction action, std::string_view touchText,
+                          std::string_view purpose) {
+  const DesktopBinding* b = nullptr;
+  for (const DesktopBinding& candidate : bindings)
+    if (candidate.action == action) b = &candidate;
+  std::string_view control;
+  if (b && kind == InputKind::Keyboard && !b->keys.empty()) control = KeyName(b->keys.front());
+  if (b && kind == InputKind::Gamepad && !b->buttons.empty())
+    control = GamepadButtonLabel(b->buttons.front());
+  // Touch, or an action with nothing bound for that device: the on-screen control still works.
+  if (control.empty()) return std::string(touchText);
+  return "Press " + std::string(control) + " " + std::string(purpose);
+}
+
 void DesktopControls::Reload() { bindings_ = LoadDesktopBindings(scene().prefs()); }
 
 std::span<const DesktopBinding> DefaultDesktopBindings() { return Bindings(); }
@@ -185,7 +222,27 @@ void DesktopControls::JumpTap(bool sides) {
   }
 }
 
+void DesktopControls::NoteInputKind() {
+  const Input& in = scene().input();
+  for (int i = 0; i < in.touchCount(); ++i) {
+    const Touch& t = in.GetTouch(i);
+    // Our own fingers stand in for keys; they say nothing about the player's hands.
+    if (t.phase == TouchPhase::Began && t.fingerId != kRunFinger && t.fingerId != kJumpFinger)
+      lastInput_ = InputKind::Touch;
+  }
+  if (in.AnyKeyDown()) {
+    for (int k = 0; k < kKeyCount; ++k)
+      if (in.GetKeyDown(static_cast<Key>(k))) lastInput_ = InputKind::Keyboard;
+    for (int g = 0; g < kGamepadButtonCount; ++g)
+      if (in.GetButtonDown(static_cast<GamepadButton>(g))) lastInput_ = InputKind::Gamepad;
+  }
+  if (std::fabs(in.GetAxis(GamepadAxis::LeftX)) > kStickDeadZone ||
+      std::fabs(in.GetAxis(GamepadAxis::LeftY)) > kStickDeadZone)
+    lastInput_ = InputKind::Gamepad;
+}
+
 void DesktopControls::Update() {
+  NoteInputKind();
   PlayerMovement* d = driver.Get();
   if (!d) return ReportMissingReference(*this, "DesktopControls", "driver");
   Input& in = scene().input();

@@ -20,6 +20,9 @@ class Toggle;
 
 enum class DesktopAction { Left, Right, Up, Down, Jump, Magnet, Switch, Pause };
 
+// The kind of control the player used last: hints name the control that fits it.
+enum class InputKind { Touch, Keyboard, Gamepad };
+
 struct DesktopBinding {
   DesktopAction action;
   std::vector<Key> keys;
@@ -33,6 +36,13 @@ std::string_view DesktopActionName(DesktopAction action);
 std::string_view DesktopActionId(DesktopAction action);
 // The stable names of every action, for the key registry.
 std::vector<std::string_view> DesktopActionIds();
+// A gamepad button as a hint names it for people: "Y", "LB", "D-pad up", ...
+std::string_view GamepadButtonLabel(GamepadButton button);
+// A hint line that names the control of `action` for `kind`: `touchText` for touch, else
+// "Press <first bound key or button> <purpose>" ("Press Q to change gravity").
+std::string ControlPrompt(InputKind kind, std::span<const DesktopBinding> bindings,
+                          DesktopAction action, std::string_view touchText,
+                          std::string_view purpose);
 
 class PreferenceStore;
 
@@ -61,6 +71,8 @@ class DesktopControls : public Behaviour {
   // Reads the bindings from the store again (after a rebinding).
   void Reload();
   const std::vector<DesktopBinding>& bindings() const { return bindings_; }
+  // Touch until a key, gamepad button or stick is used; a real finger turns it back to touch.
+  InputKind lastInput() const { return lastInput_; }
 
  private:
   bool Held(DesktopAction action) const;
@@ -70,6 +82,7 @@ class DesktopControls : public Behaviour {
   void Tap(Vec2 screen);
   // A jump as the scheme takes it: a tap in the play area (sides: two fingers).
   void JumpTap(bool sides);
+  void NoteInputKind();
 
   std::vector<DesktopBinding> bindings_;
   bool jumpFingerDown_ = false;
@@ -78,6 +91,7 @@ class DesktopControls : public Behaviour {
   float sidesDirection_ = 0;
   bool steeredLastFrame_ = false;
   float jumpBufferLeft_ = 0;  // seconds a missed jump key is still kept
+  InputKind lastInput_ = InputKind::Touch;
 };
 
 }  // namespace sky

@@ -23,6 +23,7 @@
 #include "presentation/screen_fit.h"
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
+#include "player/control_hint.h"
 #include "player/controls_manager.h"
 #include "player/controls_page.h"
 #include "player/desktop_controls.h"
@@ -126,13 +127,19 @@ void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station) {
                                     .raycastTarget = false});
   button.AddComponent<Button>().onClick.AddListener([&station] { station.Switchi(); });
   // Above the character and the station's globe, on a soft plate so it reads over any backdrop.
-  GameObject& hint = Ui(scene, "SwitchHint", h, {560, 590}, {800, 80});
+  // Wide enough for the longest control name ("Press RightShift to change gravity").
+  GameObject& hint = Ui(scene, "SwitchHint", h, {460, 590}, {1000, 80});
   hint.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(0.55f),
                                     .look = ImageLook::Rounded,
                                     .cornerRadius = 40,
                                     .raycastTarget = false});
-  CreateUiObject(scene, "Label", &hint.transform(), RectDef::Fill())
-      .AddComponent<Text>(TextDef{.text = "Tap the switch to change gravity", .fontSize = 44});
+  GameObject& label = CreateUiObject(scene, "Label", &hint.transform(), RectDef::Fill());
+  auto& prompt = label.AddComponent<ControlHint>();
+  prompt.label = label.AddComponent<Text>(TextDef{.fontSize = 44});
+  prompt.desktop = rig.character->GetComponent<DesktopControls>();
+  prompt.action = DesktopAction::Switch;
+  prompt.touchText = "Tap the switch to change gravity";
+  prompt.purpose = "to change gravity";
   button.SetActive(false);
   hint.SetActive(false);
   station.switchButton = button;

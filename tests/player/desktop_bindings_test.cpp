@@ -40,6 +40,47 @@ TEST(DesktopBindings, RebindingIsStoredAndConflictsAreRefused) {
   EXPECT_EQ(Of(LoadDesktopBindings(*prefs), DesktopAction::Pause).keys, std::vector<Key>{Key::Escape});
 }
 
+TEST(DesktopBindings, APromptNamesTheBoundControlOfTheInputInUse) {
+  auto prefs = PreferenceStore::InMemory();
+  std::string why;
+  ASSERT_TRUE(RebindKey(*prefs, DesktopAction::Magnet, Key::M, why));
+  ASSERT_TRUE(RebindButton(*prefs, DesktopAction::Magnet, GamepadButton::LeftShoulder, why));
+  const std::vector<DesktopBinding> rebound = LoadDesktopBindings(*prefs);
+  std::vector<DesktopBinding> unbound(DefaultDesktopBindings().begin(),
+                                      DefaultDesktopBindings().end());
+  for (DesktopBinding& b : unbound) b.keys.clear();  // a table with no keys at all
+
+  struct Case {
+    const char* name;
+    InputKind kind;
+    const std::vector<DesktopBinding>& table;
+    DesktopAction action;
+    const char* expected;
+  };
+  const std::vector<DesktopBinding> defaults(DefaultDesktopBindings().begin(),
+                                             DefaultDesktopBindings().end());
+  const Case cases[] = {
+      {"touch", InputKind::Touch, defaults, DesktopAction::Switch, "Tap it"},
+      {"keyboard", InputKind::Keyboard, defaults, DesktopAction::Switch, "Press Q to do it"},
+      {"gamepad", InputKind::Gamepad, defaults, DesktopAction::Switch, "Press Y to do it"},
+      {"several keys: the first", InputKind::Keyboard, defaults, DesktopAction::Jump,
+       "Press Space to do it"},
+      {"a rebound key", InputKind::Keyboard, rebound, DesktopAction::Magnet, "Press M to do it"},
+      {"a rebound button", InputKind::Gamepad, rebound, DesktopAction::Magnet, "Press LB to do it"},
+      {"touch after rebinding", InputKind::Touch, rebound, DesktopAction::Magnet, "Tap it"},
+      {"no key bound: the on-screen control", InputKind::Keyboard, unbound, DesktopAction::Switch,
+       "Tap it"},
+      {"its buttons still named", InputKind::Gamepad, unbound, DesktopAction::Switch,
+       "Press Y to do it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ControlPrompt(c.kind, c.table, c.action, "Tap it", "to do it"), c.expected);
+  }
+  for (int g = 0; g < kGamepadButtonCount; ++g)
+    EXPECT_FALSE(GamepadButtonLabel(static_cast<GamepadButton>(g)).empty()) << g;
+}
+
 TEST(DesktopBindings, TheExtensionKeysAreInTheRegistry) {
   const auto ids = DesktopActionIds();
   const auto keys = ExtensionPrefKeys(ids);

@@ -1,7 +1,8 @@
 // The rig around every level, as a real level scene builds it: exactly the chosen scheme's
 // controls for the starting gravity mode are shown, a finger on one of them is the control's and
-// not a jump, and the pause menu applies its settings when the level starts and is reachable
-// while its overlay is closed; the pause stops the shown clock.
+// not a jump, the station's hint names the control of the input in use, and the pause menu
+// applies its settings when the level starts and is reachable while its overlay is closed; the
+// pause stops the shown clock.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,16 @@
 #include "core/scene_index.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "flow/finish_point.h"
 #include "flow/pause_menu.h"
+#include "player/control_hint.h"
+#include "player/desktop_controls.h"
 #include "player/player_movement.h"
+#include "player/switch.h"
 #include "scenes/level_rig.h"
 #include "scenes/screens_fixture.h"
 
@@ -91,6 +96,72 @@ TEST(LevelRig, ASecondFingerOnAnArrowIsNoJump) {
     rig.driver->Update();
     EXPECT_EQ(rig.driver->jump, c.jumps);
   }
+}
+
+// The station's hint names the switch control of the input the player used last, and follows a
+// change of input or a rebinding at once.
+TEST(LevelRig, TheSwitchHintNamesTheControlOfTheInputInUse) {
+  Scene scene;
+  scene.BeginBuild();
+  const LevelRig rig = BuildLevelRig(scene, LevelRigDef{.spawn = {2, 2}});
+  GameObject& floor = scene.CreateObject("Floor");
+  floor.layer = Layers::Ground;
+  floor.transform().SetPosition(Vec2{2, 1});
+  floor.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {10, 1}});
+  GameObject& stationObject = scene.CreateObject("Station");
+  stationObject.transform().SetPosition(Vec2{2, 2});
+  auto& station = stationObject.AddComponent<Switch>();
+  station.movement = rig.driver;
+  station.Player = rig.character;
+  station.myPos = stationObject;
+  AddSwitchPrompt(scene, rig, station);
+  scene.EndBuild();
+  Input& in = scene.input();
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      in.BeginFrame();
+      scene.RunFrame(1.f / 60);
+    }
+  };
+  // One frame with the control down, one with it up.
+  auto use = [&](auto down, auto up) {
+    down();
+    frames(1);
+    up();
+    frames(1);
+  };
+  auto hint = [&]() -> std::string {
+    const ControlHint* h = scene.FindObjectOfType<ControlHint>();
+    return h && h->label ? h->label->text : "(no hint shown)";
+  };
+  frames(2);
+  EXPECT_EQ(hint(), "Tap the switch to change gravity");
+
+  use([&] { in.KeyDown(Key::E); }, [&] { in.KeyUp(Key::E); });
+  EXPECT_EQ(hint(), "Press Q to change gravity");
+
+  // The jump key taps the screen on the player's behalf: still the keyboard once the character
+  // is back beside the station.
+  use([&] { in.KeyDown(Key::Space); }, [&] { in.KeyUp(Key::Space); });
+  frames(90);
+  EXPECT_EQ(hint(), "Press Q to change gravity");
+
+  // A button of no action still says "gamepad".
+  use([&] { in.ButtonDown(GamepadButton::East); }, [&] { in.ButtonUp(GamepadButton::East); });
+  EXPECT_EQ(hint(), "Press Y to change gravity");
+
+  use([&] { in.TouchDown(0, {900, 300}); }, [&] { in.TouchUp(0, {900, 300}); });
+  EXPECT_EQ(hint(), "Tap the switch to change gravity");
+
+  // The stick pushed down, which steers nothing in earth mode.
+  use([&] { in.SetAxis(GamepadAxis::LeftY, -0.8f); }, [&] { in.SetAxis(GamepadAxis::LeftY, 0); });
+  EXPECT_EQ(hint(), "Press Y to change gravity");
+
+  std::string why;
+  ASSERT_TRUE(RebindKey(scene.prefs(), DesktopAction::Switch, Key::G, why)) << why;
+  rig.character->GetComponent<DesktopControls>()->Reload();
+  use([&] { in.KeyDown(Key::S); }, [&] { in.KeyUp(Key::S); });
+  EXPECT_EQ(hint(), "Press G to change gravity");
 }
 
 class LevelRigTest : public test_support::ScreensTest {
