@@ -53,6 +53,54 @@ struct FloorSteps {
     r -= d & wrap;
     q -= wrap;
   }
+  void Previous() {
+    q -= dq;
+    r -= dr;
+    const int64_t under = r >> 63;  // all ones when r < 0
+    r += d & under;
+    q += under;
+  }
+};
+
+// Where each span of a shaded triangle starts: floor(m / area) for the numerator m at the first
+// covered pixel of a row. From one row to the next the start moves by a row step and by the few
+// pixels the left edge moves, so it is stepped there instead of divided anew; a far jump (a
+// shallow edge, or the left edge reaching the box) starts over with a division.
+class SpanStart {
+ public:
+  SpanStart() = default;
+  SpanStart(int64_t origin, int64_t rowStep, const FloorSteps& pixel, double inverse, int y0)
+      : origin_(origin), rowStep_(rowStep), inverse_(inverse), y0_(y0), at_(pixel) {
+    rowQ_ = FloorDiv(rowStep, pixel.d, inverse);
+    rowR_ = rowStep - rowQ_ * pixel.d;
+  }
+  // The stepper for pixel `lo` of row y, ready to walk right.
+  const FloorSteps& At(int y, int64_t lo) {
+    constexpr int64_t kFarthestStep = 6;
+    if (y == y_ + 1 && std::abs(lo - lo_) <= kFarthestStep) {
+      at_.q += rowQ_;
+      at_.r += rowR_;
+      const int64_t wrap = ~((at_.r - at_.d) >> 63);
+      at_.r -= at_.d & wrap;
+      at_.q -= wrap;
+      for (int64_t k = lo_; k < lo; ++k) at_.Next();
+      for (int64_t k = lo; k < lo_; ++k) at_.Previous();
+    } else {
+      at_.Start(origin_ + rowStep_ * (y - y0_) + pixelStep_ * lo, inverse_);
+    }
+    y_ = y;
+    lo_ = lo;
+    return at_;
+  }
+  void SetPixelStep(int64_t pixelStep) { pixelStep_ = pixelStep; }
+
+ private:
+  int64_t origin_ = 0, rowStep_ = 0, pixelStep_ = 0, rowQ_ = 0, rowR_ = 0;
+  double inverse_ = 1;
+  int y0_ = 0;
+  int y_ = -2;
+  int64_t lo_ = 0;
+  FloorSteps at_;
 };
 
 // Twice the signed area of abc' where c' = (cx, cy): positive when c' lies clockwise of ab on
@@ -78,17 +126,28 @@ inline uint32_t Keep(uint32_t dst, uint32_t inverse) {
          ((((dst >> 8) & 0xFF00FFu) * inverse) & 0xFF00FF00u);
 }
 
-// The source's share, src * a >> 8 per channel, the target's alpha counting 255.
-constexpr uint32_t Share(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  return Pack(r * a >> 8, g * a >> 8, b * a >> 8, 255 * a >> 8);
+// The source's share, src * a >> 8 per channel, the target's alpha counting 255, from the
+// colour packed as red-blue (0x00RR00BB) and alpha-green (0x00FF00GG): two products, each
+// channel inside its own 16 bits.
+inline uint32_t Share(uint32_t redBlue, uint32_t alphaGreen, uint32_t a) {
+  return (((redBlue * a) >> 8) & 0xFF00FFu) | ((alphaGreen * a) & 0xFF00FF00u);
+}
+constexpr uint32_t RedBlue(uint32_t r, uint32_t b) {
+  return (r << 16) | b;
+}
+constexpr uint32_t AlphaGreen(uint32_t g) {
+  return (255u << 16) | g;
 }
 
-// Without branches: along a soft edge the alpha runs down to 0 at an unpredictable pixel.
-inline uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  const uint32_t mixed = Share(r, g, b, a) + Keep(dst, 255 - a);
+// Without branches: along a soft edge the alpha runs down to 0 at an unpredictable pixel. At
+// a = 255 the destination keeps nothing and the colour is written whole, `opaque` being the
+// colour with alpha 255.
+inline uint32_t Blend(uint32_t dst, uint32_t redBlue, uint32_t alphaGreen, uint32_t opaque,
+                      uint32_t a) {
+  const uint32_t mixed = Share(redBlue, alphaGreen, a) + Keep(dst, 255 - a);
   const uint32_t keep = 0u - static_cast<uint32_t>(a == 0);
   const uint32_t cover = 0u - static_cast<uint32_t>(a == 255);
-  return (dst & keep) | (Pack(r, g, b, 255) & cover) | (mixed & ~(keep | cover));
+  return (dst & keep) | (opaque & cover) | (mixed & ~(keep | cover));
 }
 
 }  // namespace
@@ -190,7 +249,8 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Ve
         for (int64_t k = lo; k <= hi; ++k) row[k] = color;
       });
     } else {
-      const uint32_t share = Share(c.r, c.g, c.b, c.a), inverse = 255u - c.a;
+      const uint32_t share = Share(RedBlue(c.r, c.b), AlphaGreen(c.g), c.a),
+                     inverse = 255u - c.a;
       fill([&](uint32_t* row, int, int64_t lo, int64_t hi) {
         for (int64_t k = lo; k <= hi; ++k) row[k] = share + Keep(row[k], inverse);
       });
@@ -198,12 +258,13 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Ve
     return;
   }
 
-  // Shaded triangles: channel k of a pixel is floor(sum_i w_i * c_ik / area), its numerator
-  // known for each row's pixel x0 and stepped along the span.
+  // Shaded triangles: channel k of a pixel is floor(sum_i w_i * c_ik / area). The numerator at
+  // pixel 0 of each row is kept up to date row by row; a span starts from it with one division
+  // and steps along without any.
   const double inverseArea = 1.0 / static_cast<double>(area);
   const int channels = sameRgb ? 1 : 4;  // alpha is channel 0
   int64_t rowSum[4] = {}, rowStep[4] = {}, pixelStep[4] = {};
-  FloorSteps value[4];
+  SpanStart value[4];
   for (int k = 0; k < channels; ++k) {
     for (int i = 0; i < 3; ++i) {
       const int64_t ch = k == 0 ? col[i].a : k == 1 ? col[i].r : k == 2 ? col[i].g : col[i].b;
@@ -211,29 +272,26 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Ve
       rowStep[k] += dy[i] * ch;
       pixelStep[k] += dx[i] * ch;
     }
-    value[k] = FloorSteps(0, pixelStep[k], area, inverseArea);
+    value[k] = SpanStart(rowSum[k], rowStep[k],
+                         FloorSteps(0, pixelStep[k], area, inverseArea), inverseArea, y0);
+    value[k].SetPixelStep(pixelStep[k]);
   }
-  auto startSpan = [&](int k, int y, int64_t lo) {
-    FloorSteps s = value[k];
-    s.Start(rowSum[k] + rowStep[k] * (y - y0) + pixelStep[k] * lo, inverseArea);
-    return s;
-  };
+  auto startSpan = [&](int k, int y, int64_t lo) { return value[k].At(y, lo); };
   if (channels == 1) {
     const SDL_Color rgb = col[0];
-    auto alphaOnly = [&](auto write) {
+    const uint32_t redBlue = RedBlue(rgb.r, rgb.b), alphaGreen = AlphaGreen(rgb.g);
+    const uint32_t opaque = Pack(rgb.r, rgb.g, rgb.b, 255), color = Pack(rgb.r, rgb.g, rgb.b, 0);
+    if (blend == RasterBlend::Replace)
       fill([&](uint32_t* row, int y, int64_t lo, int64_t hi) {
         FloorSteps alpha = startSpan(0, y, lo);
         for (int64_t k = lo; k <= hi; ++k, alpha.Next())
-          row[k] = write(row[k], rgb.r, rgb.g, rgb.b, static_cast<uint32_t>(alpha.q));
-      });
-    };
-    if (blend == RasterBlend::Replace)
-      alphaOnly([](uint32_t, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-        return Pack(r, g, b, a);
+          row[k] = color | static_cast<uint32_t>(alpha.q) << 24;
       });
     else
-      alphaOnly([](uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-        return Blend(dst, r, g, b, a);
+      fill([&](uint32_t* row, int y, int64_t lo, int64_t hi) {
+        FloorSteps alpha = startSpan(0, y, lo);
+        for (int64_t k = lo; k <= hi; ++k, alpha.Next())
+          row[k] = Blend(row[k], redBlue, alphaGreen, opaque, static_cast<uint32_t>(alpha.q));
       });
     return;
   }
@@ -253,7 +311,7 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Ve
         [](uint32_t, uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return Pack(r, g, b, a); });
   else
     shaded([](uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-      return Blend(dst, r, g, b, a);
+      return Blend(dst, RedBlue(r, b), AlphaGreen(g), Pack(r, g, b, 255), a);
     });
 }
 
