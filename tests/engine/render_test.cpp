@@ -1,6 +1,7 @@
 // The render module on the headless software renderer: cameras and viewports, draw order,
 // transforms, lines and their patterns, text, post-processing, screenshots and determinism.
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -713,6 +714,39 @@ TEST_F(RenderTest, PostProcessingAddsGlowAroundBrightThingsAndDarkensTheCorners)
   const Vec2 near = cam.WorldToScreenPoint({5 + 1.25f, 2});
   EXPECT_GT(brightness(AtScreen(glow, near)), brightness(AtScreen(plain, near)) + 10);
   EXPECT_EQ(glow.At(1, 1), plain.At(1, 1));
+}
+
+// A window under SDL's software renderer is filled like an offscreen target (its surface has no
+// alpha channel, so only the colours are compared): the same scene, glow, vignette and text give
+// the same picture in both.
+TEST_F(RenderTest, ASoftwareWindowShowsWhatAnOffscreenTargetShows) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(sdl, nullptr) << SDL_GetError();
+  BuildShowcase(scene, true);
+  auto draw = [&](Renderer& r) {
+    r.DrawScene(scene);
+    if (FontInstalled()) r.text().Draw({0, 0, kWidth, 30}, "Skylift 1:23", {.size = 18});
+    return r.ReadPixels();
+  };
+  const Picture offscreen = draw(*renderer);
+  Picture shown;
+  {
+    Renderer onWindow(sdl, window);
+    shown = draw(onWindow);
+    onWindow.Present();
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(shown.width, offscreen.width);
+  ASSERT_EQ(shown.height, offscreen.height);
+  int differing = 0;
+  for (size_t i = 0; i < shown.rgba.size(); ++i)
+    if (i % 4 != 3) differing += shown.rgba[i] != offscreen.rgba[i];
+  EXPECT_EQ(differing, 0);
 }
 
 // Offscreen, the painter fills its triangles into the surface itself; into a texture target SDL

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/render/raster.h"
 
@@ -86,8 +87,24 @@ bool Triangulate(std::span<const Vec2> points, std::vector<int>& out) {
   return true;
 }
 
-Painter::Painter(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface) {}
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+    : renderer_(renderer), surface_(surface) {
+  SDL_RendererInfo info{};
+  if (window && renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+      std::string_view(info.name) == "software")
+    window_ = window;
+}
+
+// The memory the current target's pixels live in, when we may write them ourselves: the
+// offscreen surface, or the window's surface under SDL's software renderer (asked anew each
+// time, as a resized window gets a new one). 32-bit pixels with alpha, or with the alpha byte
+// unused: the colour channels come out the same either way.
+SDL_Surface* Painter::DirectSurface() const {
+  SDL_Surface* s = surface_ ? surface_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (!s) return nullptr;
+  const uint32_t format = s->format->format;
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+}
 Painter::~Painter() = default;
 
 int Painter::AddVertex(Vec2 p, Color c) {
@@ -276,9 +293,9 @@ Vec2 Painter::targetSize() const {
 // covered pixel. Anything we cannot place exactly as SDL would (a scaled renderer, another pixel
 // format) stays with SDL.
 bool Painter::FillDirect() {
-  if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-      SDL_GetRenderTarget(renderer_))
-    return false;
+  if (SDL_GetRenderTarget(renderer_)) return false;
+  SDL_Surface* surface = DirectSurface();
+  if (!surface) return false;
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
   int logicalW = 0, logicalH = 0;
@@ -296,14 +313,14 @@ bool Painter::FillDirect() {
     clip.y += viewport.y;
     if (!SDL_IntersectRect(&viewport, &clip, &area)) area = {};
   }
-  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
   SDL_Rect inside{};
   if (!SDL_IntersectRect(&area, &whole, &inside)) inside = {};
 
   SDL_RenderFlush(renderer_);  // what SDL still holds lies under these triangles
-  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
-  const RasterTarget target{.pixels = static_cast<uint32_t*>(surface_->pixels),
-                            .stride = surface_->pitch / 4,
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const RasterTarget target{.pixels = static_cast<uint32_t*>(surface->pixels),
+                            .stride = surface->pitch / 4,
                             .x0 = inside.x,
                             .y0 = inside.y,
                             .x1 = inside.x + inside.w,
@@ -317,7 +334,7 @@ bool Painter::FillDirect() {
     const bool opaque = a.color.a == 255 && b.color.a == 255 && c.color.a == 255;
     FillTriangle(target, a, b, c, opaque ? RasterBlend::Replace : RasterBlend::Over);
   }
-  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
 }
 

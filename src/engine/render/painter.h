@@ -23,14 +23,17 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_Window;
 
 namespace sky {
 
 class Painter {
  public:
   // `surface`: the memory surface `renderer` draws into (SDL_CreateSoftwareRenderer), or null.
-  // It must outlive the painter.
-  explicit Painter(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
+  // `window`: the window `renderer` draws into, or null; if that renderer is SDL's software one,
+  // its window surface is filled directly too. Both must outlive the painter.
+  explicit Painter(SDL_Renderer* renderer, SDL_Surface* surface = nullptr,
+                   SDL_Window* window = nullptr);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -63,8 +66,11 @@ class Painter {
   bool FillOpaqueRect(std::span<const Vec2> points, std::span<const Color> colors);
   bool FillDirect();
 
+  SDL_Surface* DirectSurface() const;
+
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
+  SDL_Window* window_ = nullptr;  // set only when renderer_ is SDL's software renderer
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<int> scratch_;

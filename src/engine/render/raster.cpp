@@ -249,8 +249,7 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Ve
         for (int64_t k = lo; k <= hi; ++k) row[k] = color;
       });
     } else {
-      const uint32_t share = Share(RedBlue(c.r, c.b), AlphaGreen(c.g), c.a),
-                     inverse = 255u - c.a;
+      const uint32_t share = Share(RedBlue(c.r, c.b), AlphaGreen(c.g), c.a), inverse = 255u - c.a;
       fill([&](uint32_t* row, int, int64_t lo, int64_t hi) {
         for (int64_t k = lo; k <= hi; ++k) row[k] = share + Keep(row[k], inverse);
       });
@@ -272,8 +271,8 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Ve
       rowStep[k] += dy[i] * ch;
       pixelStep[k] += dx[i] * ch;
     }
-    value[k] = SpanStart(rowSum[k], rowStep[k],
-                         FloorSteps(0, pixelStep[k], area, inverseArea), inverseArea, y0);
+    value[k] = SpanStart(rowSum[k], rowStep[k], FloorSteps(0, pixelStep[k], area, inverseArea),
+                         inverseArea, y0);
     value[k].SetPixelStep(pixelStep[k]);
   }
   auto startSpan = [&](int k, int y, int64_t lo) { return value[k].At(y, lo); };

@@ -56,6 +56,7 @@ struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace sky {
 
@@ -140,8 +141,9 @@ struct Picture {
 
 class Renderer {
  public:
-  // Draws with an SDL renderer it does not own (a window's); destroy this first.
-  explicit Renderer(SDL_Renderer* renderer);
+  // Draws with an SDL renderer it does not own (a window's); destroy this first. Given the
+  // window of a software renderer, the painter fills straight into the window's surface.
+  explicit Renderer(SDL_Renderer* renderer, SDL_Window* window = nullptr);
   // A software renderer on a memory surface of that size: headless runs, tests, exported
   // pictures. Null (with a logged error) if SDL cannot make one.
   static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
@@ -177,7 +179,7 @@ class Renderer {
     int width = 0, height = 0;
     float strength = 0, start = 0;
   };
-  Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface);
+  Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface, SDL_Window* window);
   void DrawCameraWith(Camera& camera, const std::vector<Drawable*>& sorted, float alpha);
   void Glow(const Camera& camera, const std::vector<Drawable*>& drawn, const DrawContext& main,
             const SDL_Rect& viewport);

@@ -78,12 +78,13 @@ std::vector<Drawable*> SortedDrawables(const Scene& scene) {
 
 // ---- Renderer ----
 
-Renderer::Renderer(SDL_Renderer* renderer) : Renderer(renderer, nullptr) {}
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Window* window)
+    : Renderer(renderer, nullptr, window) {}
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface, SDL_Window* window)
     : renderer_(renderer),
       surface_(ownedSurface),
-      painter_(renderer, ownedSurface),
+      painter_(renderer, ownedSurface, window),
       text_(painter_),
       self_(std::make_shared<Renderer*>(this)) {}
 
@@ -105,7 +106,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
+  return std::unique_ptr<Renderer>(new Renderer(renderer, surface, nullptr));
 }
 
 Renderer::~Renderer() {
