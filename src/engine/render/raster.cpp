@@ -13,6 +13,9 @@ namespace {
 // 64 bits; nothing that far out is on any target.
 constexpr float kLimit = 1 << 22;
 
+// How many rows ahead of the one being filled its pixels are fetched from memory.
+constexpr int kRowsAhead = 8;
+
 // Doubled pixel coordinates, as SDL keeps them: pixel centres sit on odd values.
 struct Point {
   int64_t x = 0, y = 0;
@@ -231,6 +234,9 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Ve
     uint32_t* row = target.pixels + static_cast<ptrdiff_t>(from) * target.stride + x0;
     for (int y = from; y < to; ++y, row += target.stride) {
       const int64_t lo = std::max<int64_t>(0, -left.q), hi = std::min(last, right.q);
+      // Rows lie a page or more apart, beyond what the hardware fetches ahead on its own; a
+      // tall narrow triangle would wait on memory at every row.
+      if (y + kRowsAhead < to) __builtin_prefetch(row + kRowsAhead * target.stride + lo, 1);
       if (lo <= hi) span(row, y, lo, hi);
       left.Next();
       right.Next();
