@@ -193,8 +193,13 @@ void Painter::FillPolygon(std::span<const Vec2> points, std::span<const Color> c
   const int base = static_cast<int>(vertices_.size());
   for (size_t i = 0; i < n; ++i) AddVertex(points[i], colorAt(i));
   if (!(positive && negative)) {
+    const size_t begin = indices_.size();
     for (int i = 1; i + 1 < static_cast<int>(n); ++i)
       indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+    if (colors.size() == 1) {
+      for (int i = 0; i < static_cast<int>(n); ++i) convexPoints_.push_back(base + i);
+      MarkConvex(begin, n);
+    }
     return;
   }
   Triangulate(points, scratch_);
@@ -214,7 +219,17 @@ void Painter::FillCircle(Vec2 center, float radius, Color color) {
     const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
     AddVertex(center + Vec2{std::cos(t), std::sin(t)} * radius, color);
   }
+  const size_t begin = indices_.size();
   for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {c, c + 1 + i, c + 1 + (i + 1) % n});
+  for (int i = 0; i < n; ++i) convexPoints_.push_back(c + 1 + i);
+  MarkConvex(begin, static_cast<size_t>(n));
+}
+
+// The triangles from `indexBegin` to the end of the queue fill the convex polygon whose last
+// `points` entries of convexPoints_ were just added, in one colour if the fill may go by rows.
+void Painter::MarkConvex(size_t indexBegin, size_t points) {
+  convex_.push_back(
+      {indexBegin, indices_.size(), convexPoints_.size() - points, convexPoints_.size()});
 }
 
 void Painter::Band(std::span<const Vec2> closedPolygon, float d0, Color c0, float d1, Color c1) {
@@ -272,7 +287,12 @@ void Painter::Band(std::span<const Vec2> closedPolygon, float d0, Color c0, floa
         inner = AddVertex(ia + (ib - ia) * t, c0);
         outer = AddVertex(oa + (ob - oa) * t, c1);
       }
+      const size_t begin = indices_.size();
       indices_.insert(indices_.end(), {prevInner, inner, prevOuter, inner, outer, prevOuter});
+      if (c0 == c1) {
+        convexPoints_.insert(convexPoints_.end(), {prevInner, inner, outer, prevOuter});
+        MarkConvex(begin, 4);
+      }
       prevInner = inner;
       prevOuter = outer;
     }
@@ -327,12 +347,27 @@ bool Painter::FillDirect() {
                             .y1 = inside.y + inside.h,
                             .originX = viewport.x,
                             .originY = viewport.y};
-  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+  size_t convex = 0;
+  for (size_t i = 0; i + 2 < indices_.size();) {
+    if (convex < convex_.size() && convex_[convex].indexBegin == i) {
+      // A convex polygon of one colour goes by rows, all its triangles at once.
+      const Convex& run = convex_[convex++];
+      corners_.clear();
+      for (size_t k = run.pointsBegin; k < run.pointsEnd; ++k)
+        corners_.push_back(&vertices_[convexPoints_[k]]);
+      const RasterBlend blend =
+          corners_[0]->color.a == 255 ? RasterBlend::Replace : RasterBlend::Over;
+      if (FillConvex(target, corners_, blend)) {
+        i = run.indexEnd;
+        continue;
+      }
+    }
     const SDL_Vertex& a = vertices_[indices_[i]];
     const SDL_Vertex& b = vertices_[indices_[i + 1]];
     const SDL_Vertex& c = vertices_[indices_[i + 2]];
     const bool opaque = a.color.a == 255 && b.color.a == 255 && c.color.a == 255;
     FillTriangle(target, a, b, c, opaque ? RasterBlend::Replace : RasterBlend::Over);
+    i += 3;
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
@@ -361,6 +396,8 @@ void Painter::Flush() {
   }
   vertices_.clear();
   indices_.clear();
+  convex_.clear();
+  convexPoints_.clear();
 }
 
 }  // namespace sky

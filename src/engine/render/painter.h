@@ -65,6 +65,7 @@ class Painter {
   int AddVertex(Vec2 p, Color c);
   bool FillOpaqueRect(std::span<const Vec2> points, std::span<const Color> colors);
   bool FillDirect();
+  void MarkConvex(size_t indexBegin, size_t points);
 
   SDL_Surface* DirectSurface() const;
 
@@ -76,6 +77,14 @@ class Painter {
   std::vector<int> scratch_;
   std::vector<SDL_Vertex> run_;
   std::vector<Vec2> ring_;
+  // Stretches of the queue's triangles that make a convex polygon (its corners in order in
+  // convexPoints_), which the direct fill may fill by rows.
+  struct Convex {
+    size_t indexBegin, indexEnd, pointsBegin, pointsEnd;
+  };
+  std::vector<Convex> convex_;
+  std::vector<int> convexPoints_;
+  std::vector<const SDL_Vertex*> corners_;
 };
 
 // Splits a simple polygon into triangles (indices into `points`, three per triangle) by ear

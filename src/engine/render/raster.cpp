@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 namespace sky {
 namespace {
@@ -17,8 +18,9 @@ constexpr float kLimit = 1 << 22;
 constexpr int kRowsAhead = 8;
 
 // Doubled pixel coordinates, as SDL keeps them: pixel centres sit on odd values.
+// (Left uninitialised by default: FillConvex keeps a large array of them.)
 struct Point {
-  int64_t x = 0, y = 0;
+  int64_t x, y;
 };
 
 // floor(n / d) for d > 0, without a division: a 64-bit one costs as much as a short span of
@@ -153,7 +155,144 @@ inline uint32_t Blend(uint32_t dst, uint32_t redBlue, uint32_t alphaGreen, uint3
   return (dst & keep) | (opaque & cover) | (mixed & ~(keep | cover));
 }
 
+// The vertex cut to whole pixels, moved by the origin and doubled; false if it is off the
+// numbers (NaN or infinite).
+bool Snap(const RasterTarget& target, const SDL_Vertex& v, Point& out) {
+  const float x = v.position.x, y = v.position.y;
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  out = {2 * (int64_t{static_cast<int>(std::clamp(x, -kLimit, kLimit))} + target.originX),
+         2 * (int64_t{static_cast<int>(std::clamp(y, -kLimit, kLimit))} + target.originY)};
+  return true;
+}
+
+// Fills pixels k = lo..hi of a row in one colour: written as it is, or blended by its alpha.
+class SolidSpan {
+ public:
+  SolidSpan(SDL_Color c, RasterBlend blend)
+      : color_(Pack(c.r, c.g, c.b, c.a)),
+        share_(Share(RedBlue(c.r, c.b), AlphaGreen(c.g), c.a)),
+        inverse_(255u - c.a),
+        replace_(blend == RasterBlend::Replace || c.a == 255) {}
+  bool invisible() const { return !replace_ && inverse_ == 255; }
+  void operator()(uint32_t* row, int64_t lo, int64_t hi) const {
+    if (replace_)
+      for (int64_t k = lo; k <= hi; ++k) row[k] = color_;
+    else
+      for (int64_t k = lo; k <= hi; ++k) row[k] = share_ + Keep(row[k], inverse_);
+  }
+
+ private:
+  uint32_t color_, share_, inverse_;
+  bool replace_;
+};
+
 }  // namespace
+
+bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> points,
+                RasterBlend blend) {
+  const size_t n = points.size();
+  if (n < 3) return false;
+  const SDL_Color c = points[0]->color;
+  for (const SDL_Vertex* v : points)
+    if (v->color.r != c.r || v->color.g != c.g || v->color.b != c.b || v->color.a != c.a)
+      return false;
+  constexpr size_t kMost = 160;
+  if (n > kMost) return false;
+  Point p[kMost];
+  for (size_t k = 0; k < n; ++k)
+    if (!Snap(target, *points[k], p[k])) return false;
+
+  // Convex as snapped, winding once: every turn the same way (straight on allowed, doubling
+  // back not), and the outline turns from going down to going up only once. Then the fan's
+  // triangles all wind the polygon's way and tile it without overlap.
+  int64_t signedArea = 0;
+  for (size_t k = 1; k + 1 < n; ++k) signedArea += Cross(p[0], p[k], p[k + 1].x, p[k + 1].y);
+  if (signedArea == 0) return true;  // every triangle of the fan is flat: nothing to fill
+  const bool clockwise = signedArea > 0;
+  auto vertical = [&](size_t k) {  // the sign of edge k's move in y
+    const int64_t dy = p[(k + 1) % n].y - p[k].y;
+    return dy > 0 ? 1 : dy < 0 ? -1 : 0;
+  };
+  int previous = 0, upDown = 0;
+  for (size_t k = n; k-- > 0 && previous == 0;) previous = vertical(k);
+  for (size_t k = 0; k < n; ++k) {
+    const Point a = p[k], b = p[(k + 1) % n], next = p[(k + 2) % n];
+    const int64_t turn = Cross(a, b, next.x, next.y);
+    if (clockwise ? turn < 0 : turn > 0) return false;
+    if (turn == 0 && (b.x - a.x) * (next.x - b.x) + (b.y - a.y) * (next.y - b.y) < 0) return false;
+    const int now = vertical(k);
+    if (now != 0 && now != previous) ++upDown, previous = now;
+  }
+  if (upDown != 2) return false;
+
+  SolidSpan span(c, blend);
+  if (span.invisible()) return true;
+
+  int64_t minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+  size_t top = 0;
+  for (size_t k = 1; k < n; ++k) {
+    minX = std::min(minX, p[k].x), maxX = std::max(maxX, p[k].x);
+    maxY = std::max(maxY, p[k].y);
+    if (p[k].y < minY) minY = p[k].y, top = k;
+  }
+  const int x0 = static_cast<int>(std::max<int64_t>(target.x0, minX / 2));
+  const int x1 = static_cast<int>(std::min<int64_t>(target.x1, maxX / 2));
+  const int y0 = static_cast<int>(std::max<int64_t>(target.y0, minY / 2));
+  const int y1 = static_cast<int>(std::min<int64_t>(target.y1, maxY / 2));
+  if (x0 >= x1 || y0 >= y1) return true;
+  const int64_t sign = clockwise ? 1 : -1, last = x1 - x0 - 1;
+
+  // The two chains down from the top vertex: one along the outline's order, one against it.
+  // Each row centre lies on exactly one edge of each (no centre is level with a vertex), and
+  // a pixel of the row is inside the polygon when it is inside those two edges, under the same
+  // test and top-left rule as the triangles of the fan.
+  struct Chain {
+    size_t at = 0;    // the vertex the current edge leaves from, going down
+    int step = 1;     // +1: along the outline, n - 1: against it
+    int rowsEnd = 0;  // the current edge covers rows up to this one (exclusive)
+    FloorSteps bound;
+    bool lower = false;  // the edge bounds the row from the left
+  };
+  auto edgeAt = [&](Chain& ch, int y) {
+    // Moves to the edge that spans row y and sets its stepping from row y on.
+    for (;;) {
+      const size_t next = (ch.at + ch.step) % n;
+      const Point a = p[ch.at], b = p[next];
+      if (b.y / 2 > y && b.y > a.y) {
+        // The edge in outline order: from -> to.
+        const Point from = ch.step == 1 ? a : b, to = ch.step == 1 ? b : a;
+        const int64_t dx = sign * -2 * (to.y - from.y), dy = sign * 2 * (to.x - from.x);
+        const int64_t bias = TopLeft(from, to, clockwise) ? 0 : -1;
+        const int64_t w = sign * Cross(from, to, 2 * int64_t{x0} + 1, 2 * int64_t{y} + 1);
+        const int64_t d = std::abs(dx);
+        ch.bound = FloorSteps(w + bias, dy, d, 1.0 / static_cast<double>(d));
+        ch.lower = dx > 0;
+        ch.rowsEnd = static_cast<int>(std::min<int64_t>(b.y / 2, y1));
+        return true;
+      }
+      if (b.y < a.y || next == top) return false;  // past the bottom
+      ch.at = next;
+    }
+  };
+  Chain chains[2];
+  chains[0].at = chains[1].at = top;
+  chains[0].step = 1;
+  chains[1].step = static_cast<int>(n - 1);
+  if (!edgeAt(chains[0], y0) || !edgeAt(chains[1], y0)) return true;
+  uint32_t* row = target.pixels + static_cast<ptrdiff_t>(y0) * target.stride + x0;
+  for (int y = y0; y < y1; ++y, row += target.stride) {
+    for (Chain& ch : chains)
+      if (y >= ch.rowsEnd && !edgeAt(ch, y)) return true;
+    const FloorSteps& l = chains[0].lower ? chains[0].bound : chains[1].bound;
+    const FloorSteps& r = chains[0].lower ? chains[1].bound : chains[0].bound;
+    const int64_t lo = std::max<int64_t>(0, -l.q), hi = std::min(last, r.q);
+    if (y + kRowsAhead < y1) __builtin_prefetch(row + kRowsAhead * target.stride + lo, 1);
+    if (lo <= hi && chains[0].lower != chains[1].lower) span(row, lo, hi);
+    chains[0].bound.Next();
+    chains[1].bound.Next();
+  }
+  return true;
+}
 
 void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Vertex& v1,
                   const SDL_Vertex& v2, RasterBlend blend) {
@@ -248,18 +387,8 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Ve
   };
 
   if (uniform) {
-    const SDL_Color c = col[0];
-    if (blend == RasterBlend::Replace || c.a == 255) {
-      const uint32_t color = Pack(c.r, c.g, c.b, c.a);
-      fill([&](uint32_t* row, int, int64_t lo, int64_t hi) {
-        for (int64_t k = lo; k <= hi; ++k) row[k] = color;
-      });
-    } else {
-      const uint32_t share = Share(RedBlue(c.r, c.b), AlphaGreen(c.g), c.a), inverse = 255u - c.a;
-      fill([&](uint32_t* row, int, int64_t lo, int64_t hi) {
-        for (int64_t k = lo; k <= hi; ++k) row[k] = share + Keep(row[k], inverse);
-      });
-    }
+    const SolidSpan solid(col[0], blend);
+    fill([&](uint32_t* row, int, int64_t lo, int64_t hi) { solid(row, lo, hi); });
     return;
   }
 

@@ -18,6 +18,7 @@
 //   (dst * (255 - a) >> 8); a = 0 keeps the pixel, a = 255 replaces it.
 
 #include <cstdint>
+#include <span>
 
 struct SDL_Vertex;
 
@@ -40,5 +41,12 @@ enum class RasterBlend {
 
 void FillTriangle(const RasterTarget& target, const SDL_Vertex& a, const SDL_Vertex& b,
                   const SDL_Vertex& c, RasterBlend blend);
+
+// A convex polygon of one colour, filled row by row with the pixels the fan of triangles
+// (p0, pi, pi+1) would fill one by one. Returns false, drawing nothing, when it cannot promise
+// that: colours that differ, a vertex off the numbers, more than 160 points, or an outline that
+// is not convex once cut to whole pixels; the caller then fills the triangles.
+bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> points,
+                RasterBlend blend);
 
 }  // namespace sky
