@@ -749,6 +749,54 @@ TEST_F(RenderTest, ASoftwareWindowShowsWhatAnOffscreenTargetShows) {
   EXPECT_EQ(differing, 0);
 }
 
+// Drawn into memory, a glow around a rectangle is filled by distance rather than by its bands'
+// triangles; through SDL (a texture target) it is the bands. The two must look alike: the same
+// falloff to within a few levels, the corners a little rounder, nothing inside the rectangle.
+TEST_F(RenderTest, AGlowAroundARectangleLooksLikeItsBands) {
+  SDL_Renderer* sdl = renderer->sdl();
+  SDL_Texture* texture =
+      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+  ASSERT_NE(texture, nullptr) << SDL_GetError();
+  Painter& painter = renderer->painter();
+  const Color glow = Color::Hex(0x45E0FF, 0.6f);
+  const Vec2 along = Vec2{0.3f, 0.95f}.Normalized(), across{-along.y, along.x};
+  const Vec2 a{60.4f, 12.3f}, b = a + along * 60.f;
+  const Vec2 rect[4] = {a + across * 4.f, b + across * 4.f, b - across * 4.f, a - across * 4.f};
+  Picture pictures[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    SDL_SetRenderTarget(sdl, pass == 0 ? texture : nullptr);
+    renderer->Clear(kSky);
+    painter.Glow(rect, glow, 5, glow.WithAlpha(0.24f), 14, glow.WithAlpha(0));
+    painter.Flush();
+    pictures[pass] = renderer->ReadPixels();
+  }
+  SDL_SetRenderTarget(sdl, nullptr);
+  SDL_DestroyTexture(texture);
+  const Picture& bands = pictures[0];
+  const Picture& halo = pictures[1];
+  EXPECT_NE(halo.rgba, bands.rgba);  // the distance fill did draw this one
+  // Away from the rectangle's own edge (where cutting corners to whole pixels decides a
+  // pixel either way), the two agree to a few levels.
+  const Vec2 centre = (a + b) * 0.5f;
+  int worst = 0, compared = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Vec2 p = Vec2{static_cast<float>(x), static_cast<float>(y)} + Vec2{0.5f, 0.5f};
+      const float u = std::abs(Vec2::Dot(p - centre, along)) - 30.f;
+      const float v = std::abs(Vec2::Dot(p - centre, across)) - 4.f;
+      const float distance = Vec2{std::max(u, 0.f), std::max(v, 0.f)}.Length();
+      if (distance < 1.5f) continue;
+      ++compared;
+      const Rgba8 h = halo.At(x, y), s = bands.At(x, y);
+      worst = std::max({worst, std::abs(h.r - s.r), std::abs(h.g - s.g), std::abs(h.b - s.b)});
+    }
+  EXPECT_GT(compared, kWidth * kHeight / 2);
+  EXPECT_LE(worst, 8);
+  // Inside the rectangle and well beyond the glow: the sky as it was.
+  EXPECT_EQ(halo.At(static_cast<int>(centre.x), static_cast<int>(centre.y)), kSkyPixel);
+  EXPECT_EQ(halo.At(5, 80), kSkyPixel);
+}
+
 // Offscreen, the painter fills its triangles into the surface itself; into a texture target SDL
 // fills them. Both must give the same bytes wherever the viewport and the clip rectangle cut the
 // drawing: solid, shaded and translucent triangles, discs, outlines, soft bands, corners at

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/render/raster.h"
-
 namespace sky {
 namespace {
 
@@ -299,6 +297,40 @@ void Painter::Band(std::span<const Vec2> closedPolygon, float d0, Color c0, floa
   }
 }
 
+void Painter::Glow(std::span<const Vec2> points, Color c0, float d1, Color c1, float d2, Color c2) {
+  const size_t begin = indices_.size(), runs = convex_.size();
+  Band(points, 0, c0, d1, c1);
+  Band(points, d1, c1, d2, c2);
+  if (points.size() != 4 || !(d1 > 0 && d2 > d1)) return;
+  const Vec2 side1 = points[1] - points[0], side2 = points[2] - points[1];
+  const float len1 = side1.Length(), len2 = side2.Length();
+  if (len1 <= 0 || len2 <= 0) return;
+  // A rectangle: the sides square, the fourth corner where they put it.
+  if (std::abs(Vec2::Dot(side1, side2)) > 1e-3f * len1 * len2 ||
+      (points[3] - (points[0] + side2)).SqrLength() > 1e-4f * (len1 * len1 + len2 * len2))
+    return;
+  const uint8_t r = ToByte(c0.r), g = ToByte(c0.g), b = ToByte(c0.b);
+  for (const Color& c : {c1, c2})
+    if (ToByte(c.r) != r || ToByte(c.g) != g || ToByte(c.b) != b) return;
+  const Vec2 center = points[0] + (side1 + side2) * 0.5f, axis = side1 / len1;
+  halos_.push_back({.centerX = center.x,
+                    .centerY = center.y,
+                    .axisX = axis.x,
+                    .axisY = axis.y,
+                    .halfU = len1 * 0.5f,
+                    .halfV = len2 * 0.5f,
+                    .d1 = d1,
+                    .d2 = d2,
+                    .alpha0 = static_cast<float>(ToByte(c0.a)),
+                    .alpha1 = static_cast<float>(ToByte(c1.a)),
+                    .alpha2 = static_cast<float>(ToByte(c2.a)),
+                    .r = r,
+                    .g = g,
+                    .b = b});
+  convex_.resize(runs);  // the bands' own stretches lie inside this one
+  convex_.push_back({begin, indices_.size(), 0, 0, static_cast<int>(halos_.size()) - 1});
+}
+
 Vec2 Painter::targetSize() const {
   int w = 0, h = 0;
   if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
@@ -352,6 +384,11 @@ bool Painter::FillDirect() {
     if (convex < convex_.size() && convex_[convex].indexBegin == i) {
       // A convex polygon of one colour goes by rows, all its triangles at once.
       const Convex& run = convex_[convex++];
+      if (run.halo >= 0) {
+        FillHalo(target, halos_[static_cast<size_t>(run.halo)]);
+        i = run.indexEnd;
+        continue;
+      }
       corners_.clear();
       for (size_t k = run.pointsBegin; k < run.pointsEnd; ++k)
         corners_.push_back(&vertices_[convexPoints_[k]]);
@@ -398,6 +435,7 @@ void Painter::Flush() {
   indices_.clear();
   convex_.clear();
   convexPoints_.clear();
+  halos_.clear();
 }
 
 }  // namespace sky

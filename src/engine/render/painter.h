@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/raster.h"
 #include "engine/render/render_types.h"
 
 struct SDL_Renderer;
@@ -50,6 +51,11 @@ class Painter {
   // colour running from c0 at d0 to c1 at d1. Outward corners are rounded, inward ones mitred.
   // Outlines are Band(points, -width, c, 0, c); a soft glow is Band(points, 0, c, w, clear).
   void Band(std::span<const Vec2> closedPolygon, float d0, Color c0, float d1, Color c1);
+  // A two-step soft glow around a polygon: Band(points, 0, c0, d1, c1) then
+  // Band(points, d1, c1, d2, c2). Around a rectangle in one colour, drawn into memory, it is
+  // filled by each pixel's distance instead (smoother corners; the same falloff to within a
+  // level or so), far faster than its thin triangles.
+  void Glow(std::span<const Vec2> closedPolygon, Color c0, float d1, Color c1, float d2, Color c2);
 
   // Draws everything queued, in order, with alpha blending.
   void Flush();
@@ -79,12 +85,16 @@ class Painter {
   std::vector<Vec2> ring_;
   // Stretches of the queue's triangles that make a convex polygon (its corners in order in
   // convexPoints_), which the direct fill may fill by rows.
+  // A glow around a rectangle (Glow) is a stretch too, filled by distance (`halo` >= 0 indexes
+  // halos_).
   struct Convex {
     size_t indexBegin, indexEnd, pointsBegin, pointsEnd;
+    int halo = -1;
   };
   std::vector<Convex> convex_;
   std::vector<int> convexPoints_;
   std::vector<const SDL_Vertex*> corners_;
+  std::vector<RasterHalo> halos_;
 };
 
 // Splits a simple polygon into triangles (indices into `points`, three per triangle) by ear

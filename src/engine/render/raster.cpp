@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sky {
 namespace {
 
@@ -292,6 +296,95 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
     chains[1].bound.Next();
   }
   return true;
+}
+
+void FillHalo(const RasterTarget& target, const RasterHalo& h) {
+  if (!(h.d1 > 0 && h.d2 > h.d1) || !std::isfinite(h.centerX) || !std::isfinite(h.centerY) ||
+      !std::isfinite(h.halfU + h.halfV + h.d2))
+    return;
+  const float ux = h.axisX, uy = h.axisY;
+  const float reachU = h.halfU + h.d2, reachV = h.halfV + h.d2;
+  // The rows and, for each, the pixels that the rectangle widened by d2 can reach.
+  // Pixel (x, y) is weighed at (x + 1, y + 1): its centre, and the half pixel by which cutting
+  // vertices to whole pixels moves triangles toward the origin on average.
+  const float cx = h.centerX + static_cast<float>(target.originX) - 1;
+  const float cy = h.centerY + static_cast<float>(target.originY) - 1;
+  const float extentY = std::abs(uy) * reachU + std::abs(ux) * reachV;
+  const int y0 = std::max(target.y0, static_cast<int>(std::floor(cy - extentY)));
+  const int y1 = std::min(target.y1, static_cast<int>(std::ceil(cy + extentY)) + 1);
+  const float rise0 = h.alpha0, slope1 = (h.alpha1 - h.alpha0) / h.d1;
+  const float slope2 = (h.alpha2 - h.alpha1) / (h.d2 - h.d1);
+  const uint32_t redBlue = RedBlue(h.r, h.b), alphaGreen = AlphaGreen(h.g);
+  const uint32_t opaque = Pack(h.r, h.g, h.b, 255);
+  constexpr int kChunk = 256;
+  alignas(16) uint32_t alpha[kChunk];
+  for (int y = y0; y < y1; ++y) {
+    const float dy = static_cast<float>(y) - cy;
+    // |u| <= reachU and |v| <= reachV, u = dx * ux + dy * uy, v = dy * ux - dx * uy.
+    float lo = -1e9f, hi = 1e9f;
+    auto within = [&](float k, float offset, float reach) {
+      if (std::abs(k) < 1e-6f) {
+        if (std::abs(offset) > reach) lo = 1, hi = 0;
+        return;
+      }
+      const float a = (-reach - offset) / k, b = (reach - offset) / k;
+      lo = std::max(lo, std::min(a, b));
+      hi = std::min(hi, std::max(a, b));
+    };
+    within(ux, dy * uy, reachU);
+    within(-uy, dy * ux, reachV);
+    if (lo > hi) continue;
+    const int xa = std::max(target.x0, static_cast<int>(std::ceil(cx + lo)));
+    const int xb = std::min(target.x1 - 1, static_cast<int>(std::floor(cx + hi)));
+    uint32_t* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+    if (y + kRowsAhead < y1)
+      for (int x = xa; x <= xb; x += 16)
+        __builtin_prefetch(row + kRowsAhead * target.stride + x, 1);
+    for (int x = xa; x <= xb; x += kChunk) {
+      const int count = std::min(kChunk, xb - x + 1);
+      const float dx0 = static_cast<float>(x) - cx;
+      int k = 0;
+#if defined(__SSE2__)
+      // Four pixels at a time: the same arithmetic as below, without a branch.
+      const __m128 halfU = _mm_set1_ps(h.halfU), halfV = _mm_set1_ps(h.halfV);
+      const __m128 d1 = _mm_set1_ps(h.d1), d2 = _mm_set1_ps(h.d2), zero = _mm_setzero_ps();
+      const __m128 signBit = _mm_set1_ps(-0.f), top = _mm_set1_ps(255.f);
+      const __m128 axisX = _mm_set1_ps(ux), axisY = _mm_set1_ps(uy);
+      const __m128 rowU = _mm_set1_ps(dy * uy), rowV = _mm_set1_ps(dy * ux);
+      for (; k + 4 <= count; k += 4) {
+        const float first = dx0 + static_cast<float>(k);
+        const __m128 dx = _mm_add_ps(_mm_set1_ps(first), _mm_set_ps(3, 2, 1, 0));
+        const __m128 uu = _mm_add_ps(_mm_mul_ps(dx, axisX), rowU);
+        const __m128 vv = _mm_sub_ps(rowV, _mm_mul_ps(dx, axisY));
+        const __m128 du = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, uu), halfU), zero);
+        const __m128 dv = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, vv), halfV), zero);
+        const __m128 dd = _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv));
+        const __m128 d = _mm_sqrt_ps(dd);
+        const __m128 inner = _mm_add_ps(_mm_set1_ps(rise0), _mm_mul_ps(_mm_set1_ps(slope1), d));
+        const __m128 outer =
+            _mm_add_ps(_mm_set1_ps(h.alpha1), _mm_mul_ps(_mm_set1_ps(slope2), _mm_sub_ps(d, d1)));
+        const __m128 first1 = _mm_cmplt_ps(d, d1);
+        __m128 a = _mm_or_ps(_mm_and_ps(first1, inner), _mm_andnot_ps(first1, outer));
+        a = _mm_min_ps(_mm_max_ps(a, zero), top);
+        const __m128 lit = _mm_and_ps(_mm_cmpgt_ps(dd, zero), _mm_cmplt_ps(d, d2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + k),
+                         _mm_cvttps_epi32(_mm_and_ps(lit, a)));
+      }
+#endif
+      for (; k < count; ++k) {
+        const float dx = dx0 + static_cast<float>(k);
+        const float du = std::max(std::abs(dx * ux + dy * uy) - h.halfU, 0.f);
+        const float dv = std::max(std::abs(dy * ux - dx * uy) - h.halfV, 0.f);
+        const float dd = du * du + dv * dv;
+        const float d = std::sqrt(dd);
+        float a = d < h.d1 ? rise0 + slope1 * d : h.alpha1 + slope2 * (d - h.d1);
+        a = (dd > 0 && d < h.d2) ? std::clamp(a, 0.f, 255.f) : 0.f;
+        alpha[k] = static_cast<uint32_t>(a);
+      }
+      uint32_t* px = row + x;
+      for (int k = 0; k < count; ++k) px[k] = Blend(px[k], redBlue, alphaGreen, opaque, alpha[k]);
+    }
+  }
 }
 
 void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Vertex& v1,

@@ -49,4 +49,20 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& a, const SDL_Ver
 bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> points,
                 RasterBlend blend);
 
+// A soft halo around a rectangle, blended "over" in one colour whose alpha falls with the
+// distance d from the rectangle: from alpha0 at its edge to alpha1 at d1 and alpha2 at d2, then
+// nothing; nothing inside the rectangle either. Alphas count 0..255. Coordinates are the
+// target's pixels before the origin is added, like vertices. Each pixel is weighed half a pixel
+// past its centre: triangles' vertices cut to whole pixels move back by that much on average,
+// and so the halo lies where the bands of triangles it stands in for lie.
+struct RasterHalo {
+  float centerX = 0, centerY = 0;
+  float axisX = 1, axisY = 0;  // unit direction of the first half length; the second is square
+  float halfU = 0, halfV = 0;  // the rectangle's half lengths
+  float d1 = 0, d2 = 0;        // 0 < d1 < d2
+  float alpha0 = 0, alpha1 = 0, alpha2 = 0;
+  uint8_t r = 0, g = 0, b = 0;
+};
+void FillHalo(const RasterTarget& target, const RasterHalo& halo);
+
 }  // namespace sky

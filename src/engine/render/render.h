@@ -7,7 +7,8 @@
 //   renderer.DrawScene(scene);   // every live camera, lowest depth first
 //   renderer.Present();          // window renderers; offscreen ones need no present
 //
-// Draw order. DrawScene first paints the whole target black (what shows outside viewports), then
+// Draw order. DrawScene first paints the whole target black (what shows outside viewports; left
+// out when a camera's background covers the whole target anyway), then
 // each live Camera in order of `depth` (ties: creation order). A camera fills its viewport with
 // its background colour (unless its clear mode is Nothing), then draws every live, visible
 // Drawable whose object layer is in its culling mask and whose drawnBounds() meets its view,

@@ -134,13 +134,26 @@ void Renderer::Present() {
 
 void Renderer::DrawScene(Scene& scene) {
   SDL_RenderSetViewport(renderer_, nullptr);
-  Clear(Color::Black());
   std::vector<Camera*> cameras;
   for (Camera* c : scene.FindObjectsOfType<Camera>())
     if (c->isLive()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
     return a->settings.depth < b->settings.depth;
   });
+  // The black shows only outside the viewports: a camera that fills the whole target with its
+  // background covers it, and the target need not be painted twice.
+  const Vec2 size = targetSize();
+  const bool covered = std::any_of(cameras.begin(), cameras.end(), [&](const Camera* c) {
+    const Rect px = c->pixelRect(size);
+    return c->settings.clearFlags == CameraClear::SolidColor && px.x <= 0 && px.y <= 0 &&
+           px.x + px.width >= size.x && px.y + px.height >= size.y;
+  });
+  if (covered) {
+    painter_.Flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else {
+    Clear(Color::Black());
+  }
   const std::vector<Drawable*> sorted = SortedDrawables(scene);
   const float alpha = scene.time().interpolationAlpha();
   for (Camera* c : cameras) DrawCameraWith(*c, sorted, alpha);
