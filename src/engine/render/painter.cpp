@@ -125,7 +125,7 @@ void Painter::Triangle(Vec2 a, Vec2 b, Vec2 c, Color ca, Color cb, Color cc) {
 // renderer fills rectangles many times faster than triangles. Pixels are covered when their
 // centre lies inside, as triangles cover them.
 bool Painter::FillOpaqueRect(std::span<const Vec2> p, std::span<const Color> colors) {
-  if (p.size() != 4) return false;
+  if (p.size() != 4 || memory_) return false;
   for (const Color& c : colors)
     if (ToByte(c.a) != 255) return false;
   auto colorAt = [&](size_t i) { return colors[std::min(i, colors.size() - 1)]; };
@@ -332,6 +332,9 @@ void Painter::Glow(std::span<const Vec2> points, Color c0, float d1, Color c1, f
 }
 
 Vec2 Painter::targetSize() const {
+  if (memory_)
+    return {static_cast<float>(memoryTarget_.x1 - memoryTarget_.x0),
+            static_cast<float>(memoryTarget_.y1 - memoryTarget_.y0)};
   int w = 0, h = 0;
   if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
     SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
@@ -340,19 +343,18 @@ Vec2 Painter::targetSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-// Filling the queue into the surface ourselves, when it is the target: SDL's software renderer
-// spends most of its time per triangle (a scratch surface for each blended one), we spend it per
-// covered pixel. Anything we cannot place exactly as SDL would (a scaled renderer, another pixel
-// format) stays with SDL.
-bool Painter::FillDirect() {
-  if (SDL_GetRenderTarget(renderer_)) return false;
+// Only a target we can place pixels on exactly as SDL would: not a scaled renderer, not another
+// pixel format.
+const RasterTarget* Painter::LockTarget() {
+  if (memory_) return &memoryTarget_;
+  if (SDL_GetRenderTarget(renderer_)) return nullptr;
   SDL_Surface* surface = DirectSurface();
-  if (!surface) return false;
+  if (!surface) return nullptr;
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
   int logicalW = 0, logicalH = 0;
   SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
-  if (sx != 1 || sy != 1 || logicalW != 0 || logicalH != 0) return false;
+  if (sx != 1 || sy != 1 || logicalW != 0 || logicalH != 0) return nullptr;
 
   // SDL draws inside the viewport, cut by the clip rectangle (which is relative to it).
   SDL_Rect viewport{};
@@ -369,16 +371,49 @@ bool Painter::FillDirect() {
   SDL_Rect inside{};
   if (!SDL_IntersectRect(&area, &whole, &inside)) inside = {};
 
-  SDL_RenderFlush(renderer_);  // what SDL still holds lies under these triangles
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  const RasterTarget target{.pixels = static_cast<uint32_t*>(surface->pixels),
-                            .stride = surface->pitch / 4,
-                            .x0 = inside.x,
-                            .y0 = inside.y,
-                            .x1 = inside.x + inside.w,
-                            .y1 = inside.y + inside.h,
-                            .originX = viewport.x,
-                            .originY = viewport.y};
+  SDL_RenderFlush(renderer_);  // what SDL still holds lies under what comes now
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return nullptr;
+  lockedSurface_ = surface;
+  locked_ = {.pixels = static_cast<uint32_t*>(surface->pixels),
+             .stride = surface->pitch / 4,
+             .x0 = inside.x,
+             .y0 = inside.y,
+             .x1 = inside.x + inside.w,
+             .y1 = inside.y + inside.h,
+             .originX = viewport.x,
+             .originY = viewport.y};
+  return &locked_;
+}
+
+void Painter::UnlockTarget() {
+  if (lockedSurface_ && SDL_MUSTLOCK(lockedSurface_)) SDL_UnlockSurface(lockedSurface_);
+  lockedSurface_ = nullptr;
+}
+
+void Painter::SetMemoryTarget(const RasterTarget& target) {
+  Flush();
+  memoryTarget_ = target;
+  memory_ = true;
+}
+
+void Painter::ClearMemoryTarget() {
+  Flush();
+  memory_ = false;
+}
+
+// Filling the queue into the surface ourselves, when it is the target: SDL's software renderer
+// spends most of its time per triangle (a scratch surface for each blended one), we spend it per
+// covered pixel. Anything we cannot place exactly as SDL would (a scaled renderer, another pixel
+// format) stays with SDL.
+bool Painter::FillDirect() {
+  const RasterTarget* target = LockTarget();
+  if (!target) return false;
+  FillQueue(*target);
+  UnlockTarget();
+  return true;
+}
+
+void Painter::FillQueue(const RasterTarget& target) {
   size_t convex = 0;
   for (size_t i = 0; i + 2 < indices_.size();) {
     if (convex < convex_.size() && convex_[convex].indexBegin == i) {
@@ -406,8 +441,6 @@ bool Painter::FillDirect() {
     FillTriangle(target, a, b, c, opaque ? RasterBlend::Replace : RasterBlend::Over);
     i += 3;
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return true;
 }
 
 // Runs of opaque triangles go to SDL without blending: the software renderer blends each

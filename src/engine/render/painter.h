@@ -67,6 +67,16 @@ class Painter {
   // How many points a full circle of this pixel radius gets (smooth, yet cheap when small).
   static int CircleSegments(float pixelRadius);
 
+  // Until cleared, flushes fill this memory picture (all of it) instead of the renderer's
+  // target; it must outlive the painter's use of it.
+  void SetMemoryTarget(const RasterTarget& target);
+  void ClearMemoryTarget();
+  // The current target as a memory picture the caller may write (the viewport and clip
+  // rectangle as its writable part, SDL's queued drawing done), if the painter fills it
+  // itself; null otherwise. Until UnlockTarget, draw nothing through SDL.
+  const RasterTarget* LockTarget();
+  void UnlockTarget();
+
  private:
   int AddVertex(Vec2 p, Color c);
   bool FillOpaqueRect(std::span<const Vec2> points, std::span<const Color> colors);
@@ -74,6 +84,7 @@ class Painter {
   void MarkConvex(size_t indexBegin, size_t points);
 
   SDL_Surface* DirectSurface() const;
+  void FillQueue(const RasterTarget& target);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
@@ -95,6 +106,10 @@ class Painter {
   std::vector<int> convexPoints_;
   std::vector<const SDL_Vertex*> corners_;
   std::vector<RasterHalo> halos_;
+  bool memory_ = false;  // memoryTarget_ is the target
+  RasterTarget memoryTarget_{};
+  RasterTarget locked_{};
+  SDL_Surface* lockedSurface_ = nullptr;
 };
 
 // Splits a simple polygon into triangles (indices into `points`, three per triangle) by ear

@@ -185,6 +185,9 @@ class Renderer {
   void Glow(const Camera& camera, const std::vector<Drawable*>& drawn, const DrawContext& main,
             const SDL_Rect& viewport);
   void Vignette(const Camera& camera, const SDL_Rect& viewport);
+  // The same glow in memory pictures, for targets the painter fills itself.
+  void GlowInMemory(const Camera& camera, const std::vector<Drawable*>& glowing,
+                    const Bounds& reach, const DrawContext& main, const SDL_Rect& viewport);
   bool EnsureGlowBuffers(int width, int height);
   void ReleaseGlowBuffers();
 
@@ -193,6 +196,15 @@ class Renderer {
   Painter painter_;
   TextDraw text_;
   std::vector<GlowBuffer> glow_;
+  struct GlowPicture {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+  };
+  std::vector<GlowPicture> glowMemory_;
+  // Working room of GlowInMemory: the blurred level premultiplied, where each column samples
+  // it, and two of its rows widened to the viewport.
+  std::vector<uint16_t> glowPlanes_, glowWeight_, glowRows_;
+  std::vector<int> glowLeft_;
   VignetteCache vignette_;
   bool glowUnsupportedLogged_ = false;
   std::shared_ptr<Renderer*> self_;  // cameras keep a weak copy to find their last renderer
