@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -135,6 +136,45 @@ TEST(Raster, RandomConvexPolygonsFillTheirFansPixels) {
   }
 }
 
+// A gradient (colours an affine function of the position, rounded at the corners) fills the
+// fan's pixels, each within two levels of the fan's colour, on any target and either way round.
+TEST(Raster, ConvexGradientsFillTheirFansPixelsToWithinTwoLevels) {
+  for (int round = 0; round < 60; ++round) {
+    auto poly = Regular(20.f + static_cast<float>(round % 7) * 9.3f, 30.3f,
+                        6.f + static_cast<float>(round % 5) * 8.1f, 4 + round % 29,
+                        0.37f * static_cast<float>(round), round % 2 == 0, SDL_Color{});
+    // Two colours blended along a direction that turns from round to round.
+    const float gx = std::cos(0.7f * static_cast<float>(round)),
+                gy = std::sin(0.7f * static_cast<float>(round));
+    const uint8_t alpha = round % 3 == 0 ? 255 : static_cast<uint8_t>(90 + round);
+    for (SDL_Vertex& v : poly) {
+      const float t =
+          std::clamp(0.5f + (v.position.x * gx + v.position.y * gy - 40.f) / 120.f, 0.f, 1.f);
+      auto mix = [&](float from, float to) {
+        return static_cast<uint8_t>(std::lround(from + (to - from) * t));
+      };
+      v.color = {mix(20, 240), mix(200, 40), mix(90, 160), alpha};
+    }
+    const RasterBlend blend = alpha == 255 ? RasterBlend::Replace : RasterBlend::Over;
+    Picture32 fan, rows;
+    for (size_t i = 1; i + 1 < poly.size(); ++i)
+      FillTriangle(fan.Target(), poly[0], poly[i], poly[i + 1], blend);
+    std::vector<const SDL_Vertex*> ptrs;
+    for (const SDL_Vertex& v : poly) ptrs.push_back(&v);
+    if (!FillConvex(rows.Target(), ptrs, blend)) continue;  // not convex once cut to pixels
+    const uint32_t untouched = Picture32{}.pixels[0];
+    int worst = 0;
+    for (size_t i = 0; i < fan.pixels.size(); ++i) {
+      ASSERT_EQ(fan.pixels[i] == untouched, rows.pixels[i] == untouched)
+          << "round " << round << ": a pixel one fills and the other leaves, " << i;
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((fan.pixels[i] >> shift) & 255) -
+                                         static_cast<int>((rows.pixels[i] >> shift) & 255)));
+    }
+    EXPECT_LE(worst, 2) << "round " << round;
+  }
+}
+
 TEST(Raster, ConvexFillRefusesWhatItsFanWouldFillDifferently) {
   const SDL_Color a{255, 0, 0, 255}, b{0, 0, 255, 255};
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -143,7 +183,7 @@ TEST(Raster, ConvexFillRefusesWhatItsFanWouldFillDifferently) {
     std::vector<SDL_Vertex> poly;
   };
   const Case cases[] = {
-      {"two colours", {At(0, 0, a), At(40, 0, a), At(40, 40, b)}},
+      {"colours that are no gradient", {At(0, 0, a), At(40, 0, b), At(40, 40, a), At(0, 40, b)}},
       {"a concave notch", {At(0, 0, a), At(40, 0, a), At(20, 10, a), At(40, 40, a), At(0, 40, a)}},
       {"an outline that winds twice",
        Regular(40, 30, 20, 5, 0, false, a)},  // rearranged below into a star

@@ -194,10 +194,8 @@ void Painter::FillPolygon(std::span<const Vec2> points, std::span<const Color> c
     const size_t begin = indices_.size();
     for (int i = 1; i + 1 < static_cast<int>(n); ++i)
       indices_.insert(indices_.end(), {base, base + i, base + i + 1});
-    if (colors.size() == 1) {
-      for (int i = 0; i < static_cast<int>(n); ++i) convexPoints_.push_back(base + i);
-      MarkConvex(begin, n);
-    }
+    for (int i = 0; i < static_cast<int>(n); ++i) convexPoints_.push_back(base + i);
+    MarkConvex(begin, n);
     return;
   }
   Triangulate(points, scratch_);
@@ -427,8 +425,9 @@ void Painter::FillQueue(const RasterTarget& target) {
       corners_.clear();
       for (size_t k = run.pointsBegin; k < run.pointsEnd; ++k)
         corners_.push_back(&vertices_[convexPoints_[k]]);
-      const RasterBlend blend =
-          corners_[0]->color.a == 255 ? RasterBlend::Replace : RasterBlend::Over;
+      bool opaque = true;
+      for (const SDL_Vertex* v : corners_) opaque = opaque && v->color.a == 255;
+      const RasterBlend blend = opaque ? RasterBlend::Replace : RasterBlend::Over;
       if (FillConvex(target, corners_, blend)) {
         i = run.indexEnd;
         continue;

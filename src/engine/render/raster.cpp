@@ -190,6 +190,91 @@ class SolidSpan {
   bool replace_;
 };
 
+// Colours that are an affine function of the position (a gradient across a convex polygon),
+// fitted to the corners' colours in the target's unrounded coordinates. A pixel takes the
+// function's value half a pixel past its centre, where its fan of triangles, their corners cut
+// to whole pixels, put it on average: within a level or two of what those give.
+class ColorPlane {
+ public:
+  // False if the corners' colours are no such function (to within a level: they are rounded).
+  bool Fit(std::span<const SDL_Vertex* const> points) {
+    // Least squares around the corners' mean, in doubles: the normal equations of
+    // c = base + dx * (x - x0) + dy * (y - y0).
+    const size_t n = points.size();
+    double mx = 0, my = 0;
+    for (const SDL_Vertex* v : points) mx += v->position.x, my += v->position.y;
+    mx /= static_cast<double>(n), my /= static_cast<double>(n);
+    double sxx = 0, sxy = 0, syy = 0, sxc[4] = {}, syc[4] = {}, sc[4] = {};
+    for (const SDL_Vertex* v : points) {
+      const double x = v->position.x - mx, y = v->position.y - my;
+      sxx += x * x, sxy += x * y, syy += y * y;
+      for (int k = 0; k < 4; ++k) {
+        const double c = Value(v->color, k);
+        sxc[k] += x * c, syc[k] += y * c, sc[k] += c;
+      }
+    }
+    const double det = sxx * syy - sxy * sxy;
+    if (!(det > 1e-6 * (sxx + syy) * (sxx + syy)) || !(det > 0)) return false;  // a line
+    x0_ = static_cast<float>(mx), y0_ = static_cast<float>(my);
+    for (int k = 0; k < 4; ++k) {
+      base_[k] = static_cast<float>(sc[k] / static_cast<double>(n));
+      dx_[k] = static_cast<float>((sxc[k] * syy - syc[k] * sxy) / det);
+      dy_[k] = static_cast<float>((syc[k] * sxx - sxc[k] * sxy) / det);
+    }
+    for (const SDL_Vertex* v : points)
+      for (int k = 0; k < 4; ++k) {
+        const float want = Value(v->color, k);
+        const float got =
+            base_[k] + dx_[k] * (v->position.x - x0_) + dy_[k] * (v->position.y - y0_);
+        if (!(std::abs(want - got) <= 1.f)) return false;
+      }
+    opaque_ = true;
+    for (const SDL_Vertex* v : points) opaque_ = opaque_ && v->color.a == 255;
+    return true;
+  }
+
+  // `count` pixels from `row`, the first at (x, y) in the coordinates of the corners.
+  void Span(uint32_t* row, int64_t x, int y, int64_t count, RasterBlend blend) const {
+    // 16.16 fixed point, stepped along the row; the ends clamped to 0..255 keep every value
+    // between in range.
+    constexpr float kOne = 65536.f;
+    int32_t value[4], step[4];
+    for (int k = 0; k < 4; ++k) {
+      const float at = base_[k] + dx_[k] * (static_cast<float>(x) + 1 - x0_) +
+                       dy_[k] * (static_cast<float>(y) + 1 - y0_);
+      const float end = at + dx_[k] * static_cast<float>(count - 1);
+      const float first = std::clamp(at, 0.f, 255.99f), last = std::clamp(end, 0.f, 255.99f);
+      value[k] = static_cast<int32_t>(first * kOne);
+      step[k] = count > 1
+                    ? static_cast<int32_t>((last - first) * kOne / static_cast<float>(count - 1))
+                    : 0;
+    }
+    if (blend == RasterBlend::Replace || opaque_) {
+      for (int64_t i = 0; i < count; ++i) {
+        row[i] = Pack(static_cast<uint32_t>(value[0]) >> 16, static_cast<uint32_t>(value[1]) >> 16,
+                      static_cast<uint32_t>(value[2]) >> 16, static_cast<uint32_t>(value[3]) >> 16);
+        for (int k = 0; k < 4; ++k) value[k] += step[k];
+      }
+      return;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+      const uint32_t r = static_cast<uint32_t>(value[0]) >> 16;
+      const uint32_t g = static_cast<uint32_t>(value[1]) >> 16;
+      const uint32_t b = static_cast<uint32_t>(value[2]) >> 16;
+      const uint32_t a = static_cast<uint32_t>(value[3]) >> 16;
+      row[i] = Blend(row[i], RedBlue(r, b), AlphaGreen(g), Pack(r, g, b, 255), a);
+      for (int k = 0; k < 4; ++k) value[k] += step[k];
+    }
+  }
+
+ private:
+  static float Value(SDL_Color c, int k) {
+    return static_cast<float>(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a);
+  }
+  float x0_ = 0, y0_ = 0, base_[4] = {}, dx_[4] = {}, dy_[4] = {};
+  bool opaque_ = false;
+};
+
 }  // namespace
 
 bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> points,
@@ -197,9 +282,12 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
   const size_t n = points.size();
   if (n < 3) return false;
   const SDL_Color c = points[0]->color;
+  bool uniform = true;
   for (const SDL_Vertex* v : points)
     if (v->color.r != c.r || v->color.g != c.g || v->color.b != c.b || v->color.a != c.a)
-      return false;
+      uniform = false;
+  ColorPlane plane;
+  if (!uniform && !plane.Fit(points)) return false;
   constexpr size_t kMost = 160;
   if (n > kMost) return false;
   Point p[kMost];
@@ -229,8 +317,8 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
   }
   if (upDown != 2) return false;
 
-  SolidSpan span(c, blend);
-  if (span.invisible()) return true;
+  SolidSpan solid(c, blend);
+  if (uniform && solid.invisible()) return true;
 
   int64_t minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
   size_t top = 0;
@@ -291,7 +379,12 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
     const FloorSteps& r = chains[0].lower ? chains[1].bound : chains[0].bound;
     const int64_t lo = std::max<int64_t>(0, -l.q), hi = std::min(last, r.q);
     if (y + kRowsAhead < y1) __builtin_prefetch(row + kRowsAhead * target.stride + lo, 1);
-    if (lo <= hi && chains[0].lower != chains[1].lower) span(row, lo, hi);
+    if (lo <= hi && chains[0].lower != chains[1].lower) {
+      if (uniform)
+        solid(row, lo, hi);
+      else
+        plane.Span(row + lo, x0 + lo - target.originX, y - target.originY, hi - lo + 1, blend);
+    }
     chains[0].bound.Next();
     chains[1].bound.Next();
   }

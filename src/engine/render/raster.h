@@ -42,10 +42,12 @@ enum class RasterBlend {
 void FillTriangle(const RasterTarget& target, const SDL_Vertex& a, const SDL_Vertex& b,
                   const SDL_Vertex& c, RasterBlend blend);
 
-// A convex polygon of one colour, filled row by row with the pixels the fan of triangles
-// (p0, pi, pi+1) would fill one by one. Returns false, drawing nothing, when it cannot promise
-// that: colours that differ, a vertex off the numbers, more than 160 points, or an outline that
-// is not convex once cut to whole pixels; the caller then fills the triangles.
+// A convex polygon, filled row by row with the pixels the fan of triangles (p0, pi, pi+1) would
+// fill one by one. In one colour the bytes are the fan's too; in a gradient (colours an affine
+// function of the position, as a shape's linear gradient is) they are within a level or two of
+// the fan's, the gradient smooth across the fan's seams. Returns false, drawing nothing, for
+// what it cannot fill so: other colours, a vertex off the numbers, more than 160 points, or an
+// outline that is not convex once cut to whole pixels; the caller then fills the triangles.
 bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> points,
                 RasterBlend blend);
 
