@@ -9,10 +9,12 @@
 // Everything added is queued; Flush() draws the queue. Anything that draws by other means (text,
 // textures, render-target switches) flushes first so the painter's order is kept.
 //
-// Given the memory surface of an offscreen software renderer, the painter fills its triangles
-// into that surface itself whenever it is the current target (raster.h), many times faster than
-// SDL and with SDL's bytes (raster.h names the one exception); texture targets and window
-// renderers go through SDL.
+// Given the memory surface of an offscreen software renderer, or the window of SDL's software
+// renderer, the painter fills its triangles into that surface itself whenever it is the current
+// target (raster.h), many times faster than SDL: triangles with SDL's bytes, convex polygons by
+// rows (in one colour the same bytes, gradients within two levels), glows around rectangles by
+// distance (within a few levels). It does so for memory pictures set as its target too (the glow
+// of post-processing). Texture targets and accelerated renderers go through SDL.
 
 #include <span>
 #include <vector>

@@ -1,12 +1,15 @@
 #pragma once
-// Triangle fill straight into a 32-bit ARGB memory picture: how the painter draws on offscreen
-// targets. Internal to the render module (painter.cpp is its user); render.h is the overview.
+// Triangle fill straight into a 32-bit ARGB memory picture: how the painter draws on software
+// targets (offscreen, windows of SDL's software renderer, glow pictures). Internal to the render
+// module (painter.cpp is its user); render.h is the overview.
 //
-// It gives the bytes SDL2's software renderer gives for the same triangles drawn one by one with
-// SDL_RenderGeometry, so a picture hardly depends on which of the two drew it. (Handed many
-// triangles at once, SDL fills two that happen to make an axis-aligned rectangle as a rectangle,
-// with its rectangle arithmetic; there the two may differ by a level or by a pixel at the edge.)
-// What it does:
+// FillTriangle gives the bytes SDL2's software renderer gives for the same triangles drawn one
+// by one with SDL_RenderGeometry, so a picture hardly depends on which of the two drew it.
+// (Handed many triangles at once, SDL fills two that happen to make an axis-aligned rectangle as
+// a rectangle, with its rectangle arithmetic; there the two may differ by a level or by a pixel
+// at the edge.) FillConvex gives the same bytes for a fan in one colour, and within two levels
+// for a gradient; FillHalo stands in for the bands of a glow to within a few levels (each
+// says so below). What FillTriangle does:
 // - vertices are cut to whole pixels as SDL does ((int) of the coordinate), then moved by the
 //   viewport's corner;
 // - a pixel is covered when its centre lies inside; a centre on an edge belongs to the triangle
