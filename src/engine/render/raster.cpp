@@ -169,6 +169,41 @@ bool Snap(const RasterTarget& target, const SDL_Vertex& v, Point& out) {
   return true;
 }
 
+#if defined(__SSE2__)
+// Blend for pixels px[0..count) in one colour, alpha[i] each, four at a time in 16-bit lanes;
+// returns how many it did (a multiple of four). The same arithmetic as Blend.
+int BlendRun(uint32_t* px, const uint32_t* alpha, int count, uint8_t r, uint8_t g, uint8_t b) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  // The colour as 16-bit lanes b, g, r, 255 (the target's alpha counts 255), for two pixels.
+  const __m128i color = _mm_set_epi16(255, r, g, b, 255, r, g, b);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(Pack(r, g, b, 255)));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
+    __m128i* at = reinterpret_cast<__m128i*>(px + i);
+    const __m128i dst = _mm_loadu_si128(at);
+    // Each pixel's alpha spread over its four lanes.
+    const __m128i a16 = _mm_packs_epi32(a, a);            // a0 a1 a2 a3 a0 a1 a2 a3
+    const __m128i spread = _mm_unpacklo_epi16(a16, a16);  // a0 a0 a1 a1 a2 a2 a3 a3
+    const __m128i lo = _mm_unpacklo_epi32(spread, spread), hi = _mm_unpackhi_epi32(spread, spread);
+    auto mixHalf = [&](__m128i d, __m128i aa) {
+      const __m128i share = _mm_srli_epi16(_mm_mullo_epi16(color, aa), 8);
+      const __m128i keep = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, aa)), 8);
+      return _mm_add_epi16(share, keep);
+    };
+    const __m128i mixed = _mm_packus_epi16(mixHalf(_mm_unpacklo_epi8(dst, zero), lo),
+                                           mixHalf(_mm_unpackhi_epi8(dst, zero), hi));
+    const __m128i none = _mm_cmpeq_epi32(a, zero);
+    const __m128i all = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+    const __m128i out =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(none, dst), _mm_and_si128(all, opaque)),
+                     _mm_andnot_si128(_mm_or_si128(none, all), mixed));
+    _mm_storeu_si128(at, out);
+  }
+  return i;
+}
+#endif
+
 // Fills pixels k = lo..hi of a row in one colour: written as it is, or blended by its alpha.
 class SolidSpan {
  public:
@@ -435,8 +470,9 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
         __builtin_prefetch(row + kRowsAhead * target.stride + x, 1);
     for (int x = xa; x <= xb; x += kChunk) {
       const int count = std::min(kChunk, xb - x + 1);
-      const float dx0 = static_cast<float>(x) - cx;
       int k = 0;
+      const float dx0 = static_cast<float>(x) - cx;
+      k = 0;
 #if defined(__SSE2__)
       // Four pixels at a time: the same arithmetic as below, without a branch.
       const __m128 halfU = _mm_set1_ps(h.halfU), halfV = _mm_set1_ps(h.halfV);
@@ -475,7 +511,11 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
         alpha[k] = static_cast<uint32_t>(a);
       }
       uint32_t* px = row + x;
-      for (int k = 0; k < count; ++k) px[k] = Blend(px[k], redBlue, alphaGreen, opaque, alpha[k]);
+      k = 0;
+#if defined(__SSE2__)
+      k = BlendRun(px, alpha, count, h.r, h.g, h.b);
+#endif
+      for (; k < count; ++k) px[k] = Blend(px[k], redBlue, alphaGreen, opaque, alpha[k]);
     }
   }
 }
