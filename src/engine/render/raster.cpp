@@ -469,10 +469,12 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
       for (int x = xa; x <= xb; x += 16)
         __builtin_prefetch(row + kRowsAhead * target.stride + x, 1);
     for (int x = xa; x <= xb; x += kChunk) {
-      const int count = std::min(kChunk, xb - x + 1);
+      // Rounded up to whole fours where the target goes on: the pixels past the reach are
+      // weighed like the others, get no light and stay as they are.
+      int count = std::min(kChunk, xb - x + 1);
+      count = std::min((count + 3) / 4 * 4, std::min(kChunk, target.x1 - x));
       int k = 0;
       const float dx0 = static_cast<float>(x) - cx;
-      k = 0;
 #if defined(__SSE2__)
       // Four pixels at a time: the same arithmetic as below, without a branch.
       const __m128 halfU = _mm_set1_ps(h.halfU), halfV = _mm_set1_ps(h.halfV);
@@ -480,15 +482,25 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
       const __m128 signBit = _mm_set1_ps(-0.f), top = _mm_set1_ps(255.f);
       const __m128 axisX = _mm_set1_ps(ux), axisY = _mm_set1_ps(uy);
       const __m128 rowU = _mm_set1_ps(dy * uy), rowV = _mm_set1_ps(dy * ux);
+      // Along the rectangle's long sides (no pixel of the stretch beyond its ends) the distance
+      // is the one across it, without a square root.
+      const float uFirst = dx0 * ux + dy * uy, uLast = uFirst + static_cast<float>(count - 1) * ux;
+      const bool beside = std::abs(uFirst) <= h.halfU && std::abs(uLast) <= h.halfU;
       for (; k + 4 <= count; k += 4) {
         const float first = dx0 + static_cast<float>(k);
         const __m128 dx = _mm_add_ps(_mm_set1_ps(first), _mm_set_ps(3, 2, 1, 0));
-        const __m128 uu = _mm_add_ps(_mm_mul_ps(dx, axisX), rowU);
         const __m128 vv = _mm_sub_ps(rowV, _mm_mul_ps(dx, axisY));
-        const __m128 du = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, uu), halfU), zero);
         const __m128 dv = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, vv), halfV), zero);
-        const __m128 dd = _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv));
-        const __m128 d = _mm_sqrt_ps(dd);
+        __m128 dd, d;
+        if (beside) {
+          d = dv;
+          dd = dv;  // only its sign is asked
+        } else {
+          const __m128 uu = _mm_add_ps(_mm_mul_ps(dx, axisX), rowU);
+          const __m128 du = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, uu), halfU), zero);
+          dd = _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv));
+          d = _mm_sqrt_ps(dd);
+        }
         const __m128 inner = _mm_add_ps(_mm_set1_ps(rise0), _mm_mul_ps(_mm_set1_ps(slope1), d));
         const __m128 outer =
             _mm_add_ps(_mm_set1_ps(h.alpha1), _mm_mul_ps(_mm_set1_ps(slope2), _mm_sub_ps(d, d1)));
