@@ -325,9 +325,11 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
   if (!uniform && !plane.Fit(points)) return false;
   constexpr size_t kMost = 160;
   if (n > kMost) return false;
-  Point p[kMost];
+  Point p[kMost + 2];  // the first two again at the end: the outline goes round
   for (size_t k = 0; k < n; ++k)
     if (!Snap(target, *points[k], p[k])) return false;
+  p[n] = p[0];
+  p[n + 1] = p[1];
 
   // Convex as snapped, winding once: every turn the same way (straight on allowed, doubling
   // back not), and the outline turns from going down to going up only once. Then the fan's
@@ -337,13 +339,13 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
   if (signedArea == 0) return true;  // every triangle of the fan is flat: nothing to fill
   const bool clockwise = signedArea > 0;
   auto vertical = [&](size_t k) {  // the sign of edge k's move in y
-    const int64_t dy = p[(k + 1) % n].y - p[k].y;
+    const int64_t dy = p[k + 1].y - p[k].y;
     return dy > 0 ? 1 : dy < 0 ? -1 : 0;
   };
   int previous = 0, upDown = 0;
   for (size_t k = n; k-- > 0 && previous == 0;) previous = vertical(k);
   for (size_t k = 0; k < n; ++k) {
-    const Point a = p[k], b = p[(k + 1) % n], next = p[(k + 2) % n];
+    const Point a = p[k], b = p[k + 1], next = p[k + 2];
     const int64_t turn = Cross(a, b, next.x, next.y);
     if (clockwise ? turn < 0 : turn > 0) return false;
     if (turn == 0 && (b.x - a.x) * (next.x - b.x) + (b.y - a.y) * (next.y - b.y) < 0) return false;
@@ -383,7 +385,8 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
   auto edgeAt = [&](Chain& ch, int y) {
     // Moves to the edge that spans row y and sets its stepping from row y on.
     for (;;) {
-      const size_t next = (ch.at + ch.step) % n;
+      const size_t next =
+          ch.step == 1 ? (ch.at + 1 == n ? 0 : ch.at + 1) : (ch.at == 0 ? n - 1 : ch.at - 1);
       const Point a = p[ch.at], b = p[next];
       if (b.y / 2 > y && b.y > a.y) {
         // The edge in outline order: from -> to.
