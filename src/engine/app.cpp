@@ -217,7 +217,9 @@ struct App::Window {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
-    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer claims vsync but presents at once.
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+            std::string_view(info.name ? info.name : "") != "software";
     Log::Info(std::string("render: ") + (info.name ? info.name : "?") + " renderer" +
               (software && !forceSoftware ? " (no GPU found)" : "") + (vsync ? ", vsync" : ""));
     audio = std::make_unique<AudioDevice>();

@@ -197,6 +197,41 @@ TEST_F(RenderTest, ChildShapesFollowTheirParent) {
   EXPECT_EQ(AtWorld(p, {3, 1}), kSkyPixel);
 }
 
+// A concave shape keeps its triangles between frames; changing its outline must cut it anew:
+// the same "U" listed from another corner (its old triangles would now join the wrong corners),
+// then an "n", then the "n" with a gradient.
+TEST_F(RenderTest, AConcaveShapeWhoseOutlineChangesIsCutAnew) {
+  const std::vector<Vec2> u = {{-2, -2}, {2, -2},  {2, 2},  {1, 2},
+                               {1, -1},  {-1, -1}, {-1, 2}, {-2, 2}};
+  std::vector<Vec2> shifted(u.begin() + 3, u.end());
+  shifted.insert(shifted.end(), u.begin(), u.begin() + 3);
+  std::vector<Vec2> n = u;
+  for (Vec2& p : n) p.y = -p.y;
+  AddCamera();
+  GameObject& o = AddShape(
+      "U", ShapeDef{.kind = ShapeKind::Polygon, .points = u, .color = Color::Hex(0xFF0000)});
+  ShapeDef& def = o.GetComponent<ShapeRenderer>()->settings;
+  for (const auto& outline : {u, shifted}) {
+    def.points = outline;
+    const Picture p = Draw();
+    for (Vec2 notch : {Vec2{0, 1}, Vec2{0.6f, 1.5f}, Vec2{-0.6f, 1.5f}, Vec2{0, -0.5f}})
+      EXPECT_EQ(AtWorld(p, notch), kSkyPixel) << notch.x << "," << notch.y;
+    for (Vec2 arm : {Vec2{-1.5f, 1.5f}, Vec2{1.5f, 1.5f}, Vec2{0, -1.5f}})
+      EXPECT_EQ(AtWorld(p, arm), kRed) << arm.x << "," << arm.y;
+  }
+  def.points = n;
+  Picture p = Draw();
+  EXPECT_EQ(AtWorld(p, {0, -1}), kSkyPixel);
+  EXPECT_EQ(AtWorld(p, {0, 1.5f}), kRed);
+  def.gradient = Gradient::Vertical;
+  def.color2 = Color::Hex(0x0000FF);
+  p = Draw();
+  EXPECT_EQ(AtWorld(p, {0, -1}), kSkyPixel);
+  const Rgba8 low = AtWorld(p, {-1.5f, -1.8f}), high = AtWorld(p, {-1.5f, 1.8f});
+  EXPECT_GT(low.r, high.r);  // red at the bottom, running to blue at the top
+  EXPECT_LT(low.b, high.b);
+}
+
 TEST_F(RenderTest, ConcavePolygonsLeaveTheirNotchEmptyEvenMirrored) {
   // A "U": two arms joined at the bottom; the notch between the arms must stay empty.
   const std::vector<Vec2> u = {{-2, -2}, {2, -2},  {2, 2},  {1, 2},

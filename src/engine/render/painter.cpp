@@ -202,6 +202,25 @@ void Painter::FillPolygon(std::span<const Vec2> points, std::span<const Color> c
   for (int i : scratch_) indices_.push_back(base + i);
 }
 
+void Painter::FillTriangles(std::span<const Vec2> points, std::span<const Color> colors,
+                            std::span<const int> triangles) {
+  const size_t n = points.size();
+  if (n < 3 || colors.empty()) return;
+  const int base = static_cast<int>(vertices_.size());
+  for (size_t i = 0; i < n; ++i) AddVertex(points[i], colors[std::min(i, colors.size() - 1)]);
+  const size_t begin = indices_.size();
+  auto inside = [&](int i) { return i >= 0 && static_cast<size_t>(i) < n; };
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    if (inside(triangles[t]) && inside(triangles[t + 1]) && inside(triangles[t + 2]))
+      indices_.insert(indices_.end(),
+                      {base + triangles[t], base + triangles[t + 1], base + triangles[t + 2]});
+  if (colors.size() > 1) {  // a gradient may go by rows, the triangles sharing its colours
+    for (int i = 0; i < static_cast<int>(n); ++i) convexPoints_.push_back(base + i);
+    MarkConvex(begin, n);
+    convex_.back().gradient = true;
+  }
+}
+
 int Painter::CircleSegments(float pixelRadius) {
   const int n = static_cast<int>(std::ceil(2 * kPi * std::max(pixelRadius, 0.f) / 5.f));
   return (std::clamp(n, 12, 128) + 3) / 4 * 4;  // a multiple of 4 keeps circles symmetric
@@ -428,7 +447,15 @@ void Painter::FillQueue(const RasterTarget& target) {
       bool opaque = true;
       for (const SDL_Vertex* v : corners_) opaque = opaque && v->color.a == 255;
       const RasterBlend blend = opaque ? RasterBlend::Replace : RasterBlend::Over;
-      if (FillConvex(target, corners_, blend)) {
+      if (run.gradient) {
+        cut_.clear();
+        for (size_t k = run.indexBegin; k < run.indexEnd; ++k)
+          cut_.push_back(&vertices_[indices_[k]]);
+        if (FillGradientTriangles(target, corners_, cut_, blend)) {
+          i = run.indexEnd;
+          continue;
+        }
+      } else if (FillConvex(target, corners_, blend)) {
         i = run.indexEnd;
         continue;
       }

@@ -48,6 +48,10 @@ class Painter {
   void FillPolygon(std::span<const Vec2> points, Color color) {
     FillPolygon(points, std::span<const Color>(&color, 1));
   }
+  // The polygon as the given triangles (indices into `points`, three each), as Triangulate cut
+  // it; `colors` as for FillPolygon.
+  void FillTriangles(std::span<const Vec2> points, std::span<const Color> colors,
+                     std::span<const int> triangles);
   void FillCircle(Vec2 center, float radius, Color color);
   // A ring along a closed polygon between the offsets d0 and d1 (pixels, positive outward), the
   // colour running from c0 at d0 to c1 at d1. Outward corners are rounded, inward ones mitred.
@@ -103,10 +107,11 @@ class Painter {
   struct Convex {
     size_t indexBegin, indexEnd, pointsBegin, pointsEnd;
     int halo = -1;
+    bool gradient = false;  // triangles of a concave gradient, filled with its colours
   };
   std::vector<Convex> convex_;
   std::vector<int> convexPoints_;
-  std::vector<const SDL_Vertex*> corners_;
+  std::vector<const SDL_Vertex*> corners_, cut_;
   std::vector<RasterHalo> halos_;
   bool memory_ = false;  // memoryTarget_ is the target
   RasterTarget memoryTarget_{};

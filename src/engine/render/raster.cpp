@@ -204,6 +204,32 @@ int BlendRun(uint32_t* px, const uint32_t* alpha, int count, uint8_t r, uint8_t 
 }
 #endif
 
+#if defined(__SSE2__)
+// Blend for four pixels, each its own colour with its alpha in the top byte.
+inline __m128i BlendFour(__m128i dst, __m128i src) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  // The source with alpha 255 (the target's alpha counts 255), and its alphas spread over
+  // each pixel's four lanes.
+  const __m128i alphas = _mm_srli_epi32(src, 24);
+  const __m128i color = _mm_or_si128(src, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  const __m128i a16 = _mm_packs_epi32(alphas, alphas);
+  const __m128i spread = _mm_unpacklo_epi16(a16, a16);
+  const __m128i lo = _mm_unpacklo_epi32(spread, spread), hi = _mm_unpackhi_epi32(spread, spread);
+  auto mixHalf = [&](__m128i c, __m128i d, __m128i aa) {
+    const __m128i share = _mm_srli_epi16(_mm_mullo_epi16(c, aa), 8);
+    const __m128i keep = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, aa)), 8);
+    return _mm_add_epi16(share, keep);
+  };
+  const __m128i mixed =
+      _mm_packus_epi16(mixHalf(_mm_unpacklo_epi8(color, zero), _mm_unpacklo_epi8(dst, zero), lo),
+                       mixHalf(_mm_unpackhi_epi8(color, zero), _mm_unpackhi_epi8(dst, zero), hi));
+  const __m128i none = _mm_cmpeq_epi32(alphas, zero);
+  const __m128i all = _mm_cmpeq_epi32(alphas, _mm_set1_epi32(255));
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(none, dst), _mm_and_si128(all, color)),
+                      _mm_andnot_si128(_mm_or_si128(none, all), mixed));
+}
+#endif
+
 // Fills pixels k = lo..hi of a row in one colour: written as it is, or blended by its alpha.
 class SolidSpan {
  public:
@@ -284,13 +310,43 @@ class ColorPlane {
                     ? static_cast<int32_t>((last - first) * kOne / static_cast<float>(count - 1))
                     : 0;
     }
-    if (blend == RasterBlend::Replace || opaque_) {
-      for (int64_t i = 0; i < count; ++i) {
-        row[i] = Pack(static_cast<uint32_t>(value[0]) >> 16, static_cast<uint32_t>(value[1]) >> 16,
-                      static_cast<uint32_t>(value[2]) >> 16, static_cast<uint32_t>(value[3]) >> 16);
-        for (int k = 0; k < 4; ++k) value[k] += step[k];
+    const bool replace = blend == RasterBlend::Replace || opaque_;
+    {
+      int64_t i = 0;
+#if defined(__SSE2__)
+      // Four pixels at a time; each value stays below 256 << 16, so masks put its whole part
+      // in place.
+      __m128i v[4], step4[4];
+      for (int k = 0; k < 4; ++k) {
+        v[k] = _mm_set_epi32(value[k] + 3 * step[k], value[k] + 2 * step[k], value[k] + step[k],
+                             value[k]);
+        step4[k] = _mm_set1_epi32(4 * step[k]);
       }
-      return;
+      const __m128i redMask = _mm_set1_epi32(0x00FF0000), greenMask = _mm_set1_epi32(0x0000FF00);
+      const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      for (; i + 4 <= count; i += 4) {
+        const __m128i pixel =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(v[0], redMask),
+                                      _mm_and_si128(_mm_srli_epi32(v[1], 8), greenMask)),
+                         _mm_or_si128(_mm_srli_epi32(v[2], 16),
+                                      _mm_and_si128(_mm_slli_epi32(v[3], 8), alphaMask)));
+        __m128i* at = reinterpret_cast<__m128i*>(row + i);
+        _mm_storeu_si128(at, replace ? pixel : BlendFour(_mm_loadu_si128(at), pixel));
+        for (int k = 0; k < 4; ++k) v[k] = _mm_add_epi32(v[k], step4[k]);
+      }
+      for (int k = 0; k < 4; ++k) value[k] += static_cast<int32_t>(i) * step[k];
+#endif
+      if (replace) {
+        for (; i < count; ++i) {
+          row[i] =
+              Pack(static_cast<uint32_t>(value[0]) >> 16, static_cast<uint32_t>(value[1]) >> 16,
+                   static_cast<uint32_t>(value[2]) >> 16, static_cast<uint32_t>(value[3]) >> 16);
+          for (int k = 0; k < 4; ++k) value[k] += step[k];
+        }
+        return;
+      }
+      row += i;
+      count -= i;
     }
     for (int64_t i = 0; i < count; ++i) {
       const uint32_t r = static_cast<uint32_t>(value[0]) >> 16;
@@ -535,8 +591,29 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
   }
 }
 
+namespace {
+void FillTriangleWith(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Vertex& v1,
+                      const SDL_Vertex& v2, RasterBlend blend, const ColorPlane* plane);
+}  // namespace
+
 void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Vertex& v1,
                   const SDL_Vertex& v2, RasterBlend blend) {
+  FillTriangleWith(target, v0, v1, v2, blend, nullptr);
+}
+
+bool FillGradientTriangles(const RasterTarget& target, std::span<const SDL_Vertex* const> corners,
+                           std::span<const SDL_Vertex* const> triangles, RasterBlend blend) {
+  if (corners.size() < 3) return false;
+  ColorPlane plane;
+  if (!plane.Fit(corners)) return false;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    FillTriangleWith(target, *triangles[t], *triangles[t + 1], *triangles[t + 2], blend, &plane);
+  return true;
+}
+
+namespace {
+void FillTriangleWith(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Vertex& v1,
+                      const SDL_Vertex& v2, RasterBlend blend, const ColorPlane* plane) {
   const SDL_Vertex* v[3] = {&v0, &v1, &v2};
   Point p[3];
   for (int k = 0; k < 3; ++k) {
@@ -632,6 +709,12 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Ve
     fill([&](uint32_t* row, int, int64_t lo, int64_t hi) { solid(row, lo, hi); });
     return;
   }
+  if (plane) {
+    fill([&](uint32_t* row, int y, int64_t lo, int64_t hi) {
+      plane->Span(row + lo, x0 + lo - target.originX, y - target.originY, hi - lo + 1, blend);
+    });
+    return;
+  }
 
   // Shaded triangles: channel k of a pixel is floor(sum_i w_i * c_ik / area). The numerator at
   // pixel 0 of each row is kept up to date row by row; a span starts from it with one division
@@ -689,5 +772,7 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& v0, const SDL_Ve
       return Blend(dst, RedBlue(r, b), AlphaGreen(g), Pack(r, g, b, 255), a);
     });
 }
+
+}  // namespace
 
 }  // namespace sky

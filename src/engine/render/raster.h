@@ -54,6 +54,13 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& a, const SDL_Ver
 bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> points,
                 RasterBlend blend);
 
+// Triangles that share one gradient, the colours of `corners` (the polygon they cut up) an
+// affine function of the position: each filled with FillTriangle's pixels, its colours that
+// function's, within two levels of FillTriangle's own. Returns false, drawing nothing, if the
+// colours are no such function.
+bool FillGradientTriangles(const RasterTarget& target, std::span<const SDL_Vertex* const> corners,
+                           std::span<const SDL_Vertex* const> triangles, RasterBlend blend);
+
 // A soft halo around a rectangle, blended "over" in one colour whose alpha falls with the
 // distance d from the rectangle: from alpha0 at its edge to alpha1 at d1 and alpha2 at d2, then
 // nothing; nothing inside the rectangle either. Alphas count 0..255. Coordinates are the
