@@ -60,6 +60,16 @@ Bounds PixelsToWorld(const Affine2& view, const SDL_Rect& r) {
   return Bounds::Of(corners);
 }
 
+// The main view drawn again into a glow picture of that size covering the viewport.
+DrawContext GlowContext(const DrawContext& main, const SDL_Rect& viewport, int width, int height) {
+  const float sx = static_cast<float>(width) / static_cast<float>(viewport.w);
+  const float sy = static_cast<float>(height) / static_cast<float>(viewport.h);
+  const Affine2 toBuffer{
+      sx, 0, 0, sy, -static_cast<float>(viewport.x) * sx, -static_cast<float>(viewport.y) * sy};
+  return {main.painter, main.text, main.camera, toBuffer * main.view, main.pixelsPerUnit * sy,
+          main.alpha,   true};
+}
+
 Bounds WorldToPixels(const Affine2& view, const Bounds& b) {
   const Vec2 corners[4] = {view.Apply(b.min), view.Apply({b.max.x, b.min.y}), view.Apply(b.max),
                            view.Apply({b.min.x, b.max.y})};
@@ -243,13 +253,7 @@ void Renderer::Glow(const Camera& camera, const std::vector<Drawable*>& drawn,
   SDL_SetRenderTarget(renderer_, first.texture);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const float sx = static_cast<float>(first.width) / static_cast<float>(viewport.w);
-  const float sy = static_cast<float>(first.height) / static_cast<float>(viewport.h);
-  const Affine2 toBuffer{
-      sx, 0, 0, sy, -static_cast<float>(viewport.x) * sx, -static_cast<float>(viewport.y) * sy};
-  DrawContext ctx{
-      main.painter, main.text, main.camera, toBuffer * main.view, main.pixelsPerUnit * sy,
-      main.alpha,   true};
+  DrawContext ctx = GlowContext(main, viewport, first.width, first.height);
   for (Drawable* d : glowing) d->Draw(ctx);
   painter_.Flush();
 
@@ -377,13 +381,7 @@ void Renderer::GlowInMemory(const Camera& camera, const std::vector<Drawable*>& 
   }
   GlowPicture& first = glowMemory_[0];
   std::fill(first.pixels.begin(), first.pixels.end(), 0xFF000000u);
-  const float sx = static_cast<float>(first.width) / static_cast<float>(viewport.w);
-  const float sy = static_cast<float>(first.height) / static_cast<float>(viewport.h);
-  const Affine2 toBuffer{
-      sx, 0, 0, sy, -static_cast<float>(viewport.x) * sx, -static_cast<float>(viewport.y) * sy};
-  DrawContext ctx{
-      main.painter, main.text, main.camera, toBuffer * main.view, main.pixelsPerUnit * sy,
-      main.alpha,   true};
+  DrawContext ctx = GlowContext(main, viewport, first.width, first.height);
   painter_.SetMemoryTarget({.pixels = first.pixels.data(),
                             .stride = first.width,
                             .x0 = 0,
