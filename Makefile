@@ -1,12 +1,13 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make play   installs what is missing, builds the game and plays it
 #   make test   installs what is missing, builds under the sanitizers and runs every test
-.PHONY: play test build bench deps deps-test format clean
+.PHONY: play test build bench deps deps-test deps-bench format clean
 
 RUNTIME_PACKAGES := build-essential cmake ninja-build pkg-config libbox2d-dev libsdl2-dev \
   libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev nlohmann-json3-dev \
   fonts-dejavu-core
 TEST_PACKAGES := $(RUNTIME_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev
+BENCH_PACKAGES := $(TEST_PACKAGES) xvfb
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
@@ -28,6 +29,9 @@ deps:
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
 
+deps-bench:
+	$(call install_missing,$(BENCH_PACKAGES))
+
 build: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
@@ -40,11 +44,12 @@ test: deps-test
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-bench: deps-test build
+bench: deps-bench build
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/skylift_bench
 	./bench/startup.sh ./build/skylift
+	./bench/memory.sh ./build/skylift
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

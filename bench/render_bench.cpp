@@ -143,6 +143,16 @@ void BM_BusyFrame(benchmark::State& state) {
   }
   auto renderer = Renderer::CreateOffscreen(kWidth, kHeight);
   TextDraw& text = renderer->text();
+  // The floor: a frame that only clears and presents, on the same renderer.
+  constexpr int kEmptyFrames = 50;
+  const auto emptyStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < kEmptyFrames; ++i) {
+    renderer->Clear(Color::Hex(0x18143A));
+    renderer->Present();
+  }
+  const double emptySeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - emptyStart).count() /
+      kEmptyFrames;
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -154,9 +164,11 @@ void BM_BusyFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  // Share of a 60 fps frame (16.7 ms), in percent.
-  state.counters["budget_percent"] =
-      seconds / static_cast<double>(state.iterations()) * 60.0 * 100.0;
+  // Share of a 60 fps frame (16.7 ms), in percent, and the same for the empty frame.
+  const double frame = seconds / static_cast<double>(state.iterations());
+  state.counters["budget_percent"] = frame * 60.0 * 100.0;
+  state.counters["empty_budget_percent"] = emptySeconds * 60.0 * 100.0;
+  state.counters["times_empty"] = frame / emptySeconds;
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,7 +3,11 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -38,6 +42,7 @@ std::string UsageText() {
   --tiled-project    print the Tiled project file that declares the level classes, and exit
   --dev              developer mode: developer keys, and an open level reloads when its map
                      file changes (off by default, so a keyboard can never erase a save)
+  --software-render  draw the window on the CPU (the default on a machine without a GPU)
   --help             show this text
 )";
 }
@@ -85,6 +90,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
       o.tiledProject = true;
     } else if (arg == "--memory-store") {
       o.memoryStore = true;
+    } else if (arg == "--software-render") {
+      o.softwareRender = true;
     } else if (arg == "--frames") {
       if (!value(v)) return fail("--frames needs a number of frames");
       if (!ParseNumber(v, o.frames) || o.frames < 0)
@@ -183,13 +190,45 @@ class AppScriptHost final : public ScriptHost {
   App& app_;
 };
 
+namespace {
+
+// Whether an OpenGL renderer here could only be a software rasteriser (Mesa's llvmpipe when
+// there is no GPU): no graphics device node at all, or Mesa told to rasterise in software. Our
+// own software renderer then draws the same picture faster and without loading a GL driver and
+// its compiler, tens of megabytes.
+bool NoGpu() {
+#if defined(__linux__)
+  if (const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+      always && *always && std::string_view(always) != "0")
+    return true;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("renderD") || name.starts_with("card")) return false;
+  }
+  return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
 // The window: SDL video, events and controllers; the Renderer draws into its SDL renderer.
 struct App::Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  bool vsync = false;                  // presenting waits for the display
   std::unique_ptr<AudioDevice> audio;  // plays the default mixer; silent (and says so) if it fails
 
-  bool Open(std::string& error) {
+  bool Open(bool forceSoftware, std::string& error) {
+    // Chosen before video starts: a GL renderer, even a discarded one, would keep its driver
+    // loaded. SDL_RENDER_DRIVER in the environment still has the last word.
+    const bool software = forceSoftware || NoGpu();
+    if (software) {
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's own framebuffer
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
       error = std::string("skylift: cannot start the video system: ") + SDL_GetError();
       return false;
@@ -202,6 +241,17 @@ struct App::Window {
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+      error = std::string("skylift: cannot draw into the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    // SDL's software renderer claims vsync but presents at once.
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+            std::string_view(info.name ? info.name : "") != "software";
+    Log::Info(std::string("render: ") + (info.name ? info.name : "?") + " renderer" +
+              (software && !forceSoftware ? " (no GPU found)" : "") + (vsync ? ", vsync" : ""));
     audio = std::make_unique<AudioDevice>();
     return true;
   }
@@ -271,7 +321,7 @@ bool App::Start() {
   }
   ui_ = std::make_unique<UiSystem>();
   if (window_) {
-    renderer_ = std::make_unique<Renderer>(window_->renderer);
+    renderer_ = std::make_unique<Renderer>(window_->renderer, window_->window);
   } else if (!options_.screenshotPath.empty()) {
     renderer_ = Renderer::CreateOffscreen(static_cast<int>(input_->screenSize().x),
                                           static_cast<int>(input_->screenSize().y));
@@ -349,7 +399,7 @@ int App::Run() {
   if (!options_.headless) {
     window_ = std::make_unique<Window>();
     std::string error;
-    if (!window_->Open(error)) {
+    if (!window_->Open(options_.softwareRender, error)) {
       Log::Error(error);
       return 2;
     }
@@ -379,6 +429,12 @@ int App::Run() {
     }
     Frame(dt);
     if (renderer_ && window_) renderer_->Present();
+    // Without vsync nothing holds a frame back: keep to 60 a second rather than spin.
+    if (window_ && !window_->vsync) {
+      constexpr auto kFrame = std::chrono::microseconds(16667);
+      const auto spent = Clock::now() - last;
+      if (spent < kFrame) std::this_thread::sleep_for(kFrame - spent);
+    }
   }
   if (!options_.screenshotPath.empty() && options_.screenshotFrame < 0 && framesRun_ > 0) {
     Render();

@@ -45,6 +45,7 @@ struct AppOptions {
   int screenshotFrame = -1;     // ... after this frame (1-based); -1: after the last frame
   bool checkLevels = false;     // validate every level map and exit
   bool tiledProject = false;    // print the Tiled project file that declares the level classes
+  bool softwareRender = false;  // draw the window on the CPU even with a GPU
 };
 
 // The command line. Returns the options, or nullopt after printing what is wrong and the usage to

@@ -70,6 +70,8 @@ TEST(CommandLine, GoodOptions) {
   EXPECT_EQ(shot->screenshotFrame, 30);
   EXPECT_EQ(o->seed, 1u);  // headless runs are repeatable by default
   EXPECT_FALSE(Parse({}, err, code)->dev);  // developer keys are off unless asked for
+  EXPECT_FALSE(o->softwareRender);  // the machine chooses the window's renderer
+  EXPECT_TRUE(Parse({"--software-render"}, err, code)->softwareRender);
 }
 
 TEST(CommandLine, BadOptionsPrintUsageAndExitTwo) {

@@ -1,6 +1,7 @@
 // The render module on the headless software renderer: cameras and viewports, draw order,
 // transforms, lines and their patterns, text, post-processing, screenshots and determinism.
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -194,6 +195,41 @@ TEST_F(RenderTest, ChildShapesFollowTheirParent) {
   const Picture p = Draw();
   EXPECT_EQ(AtWorld(p, {1, 3}), kRed);
   EXPECT_EQ(AtWorld(p, {3, 1}), kSkyPixel);
+}
+
+// A concave shape keeps its triangles between frames; changing its outline must cut it anew:
+// the same "U" listed from another corner (its old triangles would now join the wrong corners),
+// then an "n", then the "n" with a gradient.
+TEST_F(RenderTest, AConcaveShapeWhoseOutlineChangesIsCutAnew) {
+  const std::vector<Vec2> u = {{-2, -2}, {2, -2},  {2, 2},  {1, 2},
+                               {1, -1},  {-1, -1}, {-1, 2}, {-2, 2}};
+  std::vector<Vec2> shifted(u.begin() + 3, u.end());
+  shifted.insert(shifted.end(), u.begin(), u.begin() + 3);
+  std::vector<Vec2> n = u;
+  for (Vec2& p : n) p.y = -p.y;
+  AddCamera();
+  GameObject& o = AddShape(
+      "U", ShapeDef{.kind = ShapeKind::Polygon, .points = u, .color = Color::Hex(0xFF0000)});
+  ShapeDef& def = o.GetComponent<ShapeRenderer>()->settings;
+  for (const auto& outline : {u, shifted}) {
+    def.points = outline;
+    const Picture p = Draw();
+    for (Vec2 notch : {Vec2{0, 1}, Vec2{0.6f, 1.5f}, Vec2{-0.6f, 1.5f}, Vec2{0, -0.5f}})
+      EXPECT_EQ(AtWorld(p, notch), kSkyPixel) << notch.x << "," << notch.y;
+    for (Vec2 arm : {Vec2{-1.5f, 1.5f}, Vec2{1.5f, 1.5f}, Vec2{0, -1.5f}})
+      EXPECT_EQ(AtWorld(p, arm), kRed) << arm.x << "," << arm.y;
+  }
+  def.points = n;
+  Picture p = Draw();
+  EXPECT_EQ(AtWorld(p, {0, -1}), kSkyPixel);
+  EXPECT_EQ(AtWorld(p, {0, 1.5f}), kRed);
+  def.gradient = Gradient::Vertical;
+  def.color2 = Color::Hex(0x0000FF);
+  p = Draw();
+  EXPECT_EQ(AtWorld(p, {0, -1}), kSkyPixel);
+  const Rgba8 low = AtWorld(p, {-1.5f, -1.8f}), high = AtWorld(p, {-1.5f, 1.8f});
+  EXPECT_GT(low.r, high.r);  // red at the bottom, running to blue at the top
+  EXPECT_LT(low.b, high.b);
 }
 
 TEST_F(RenderTest, ConcavePolygonsLeaveTheirNotchEmptyEvenMirrored) {
@@ -713,6 +749,87 @@ TEST_F(RenderTest, PostProcessingAddsGlowAroundBrightThingsAndDarkensTheCorners)
   const Vec2 near = cam.WorldToScreenPoint({5 + 1.25f, 2});
   EXPECT_GT(brightness(AtScreen(glow, near)), brightness(AtScreen(plain, near)) + 10);
   EXPECT_EQ(glow.At(1, 1), plain.At(1, 1));
+}
+
+// A window under SDL's software renderer is filled like an offscreen target (its surface has no
+// alpha channel, so only the colours are compared): the same scene, glow, vignette and text give
+// the same picture in both.
+TEST_F(RenderTest, ASoftwareWindowShowsWhatAnOffscreenTargetShows) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(sdl, nullptr) << SDL_GetError();
+  BuildShowcase(scene, true);
+  auto draw = [&](Renderer& r) {
+    r.DrawScene(scene);
+    if (FontInstalled()) r.text().Draw({0, 0, kWidth, 30}, "Skylift 1:23", {.size = 18});
+    return r.ReadPixels();
+  };
+  const Picture offscreen = draw(*renderer);
+  Picture shown;
+  {
+    Renderer onWindow(sdl, window);
+    shown = draw(onWindow);
+    onWindow.Present();
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(shown.width, offscreen.width);
+  ASSERT_EQ(shown.height, offscreen.height);
+  int differing = 0;
+  for (size_t i = 0; i < shown.rgba.size(); ++i)
+    if (i % 4 != 3) differing += shown.rgba[i] != offscreen.rgba[i];
+  EXPECT_EQ(differing, 0);
+}
+
+// Drawn into memory, a glow around a rectangle is filled by distance rather than by its bands'
+// triangles; through SDL (a texture target) it is the bands. The two must look alike: the same
+// falloff to within a few levels, the corners a little rounder, nothing inside the rectangle.
+TEST_F(RenderTest, AGlowAroundARectangleLooksLikeItsBands) {
+  SDL_Renderer* sdl = renderer->sdl();
+  SDL_Texture* texture =
+      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+  ASSERT_NE(texture, nullptr) << SDL_GetError();
+  Painter& painter = renderer->painter();
+  const Color glow = Color::Hex(0x45E0FF, 0.6f);
+  const Vec2 along = Vec2{0.3f, 0.95f}.Normalized(), across{-along.y, along.x};
+  const Vec2 a{60.4f, 12.3f}, b = a + along * 60.f;
+  const Vec2 rect[4] = {a + across * 4.f, b + across * 4.f, b - across * 4.f, a - across * 4.f};
+  Picture pictures[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    SDL_SetRenderTarget(sdl, pass == 0 ? texture : nullptr);
+    renderer->Clear(kSky);
+    painter.Glow(rect, glow, 5, glow.WithAlpha(0.24f), 14, glow.WithAlpha(0));
+    painter.Flush();
+    pictures[pass] = renderer->ReadPixels();
+  }
+  SDL_SetRenderTarget(sdl, nullptr);
+  SDL_DestroyTexture(texture);
+  const Picture& bands = pictures[0];
+  const Picture& halo = pictures[1];
+  EXPECT_NE(halo.rgba, bands.rgba);  // the distance fill did draw this one
+  // Away from the rectangle's own edge (where cutting corners to whole pixels decides a
+  // pixel either way), the two agree to a few levels.
+  const Vec2 centre = (a + b) * 0.5f;
+  int worst = 0, compared = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Vec2 p = Vec2{static_cast<float>(x), static_cast<float>(y)} + Vec2{0.5f, 0.5f};
+      const float u = std::abs(Vec2::Dot(p - centre, along)) - 30.f;
+      const float v = std::abs(Vec2::Dot(p - centre, across)) - 4.f;
+      const float distance = Vec2{std::max(u, 0.f), std::max(v, 0.f)}.Length();
+      if (distance < 1.5f) continue;
+      ++compared;
+      const Rgba8 h = halo.At(x, y), s = bands.At(x, y);
+      worst = std::max({worst, std::abs(h.r - s.r), std::abs(h.g - s.g), std::abs(h.b - s.b)});
+    }
+  EXPECT_GT(compared, kWidth * kHeight / 2);
+  EXPECT_LE(worst, 8);
+  // Inside the rectangle and well beyond the glow: the sky as it was.
+  EXPECT_EQ(halo.At(static_cast<int>(centre.x), static_cast<int>(centre.y)), kSkyPixel);
+  EXPECT_EQ(halo.At(5, 80), kSkyPixel);
 }
 
 // Offscreen, the painter fills its triangles into the surface itself; into a texture target SDL

@@ -94,8 +94,7 @@ class LineBuilder {
       const Vec2 dir = (points_[i] - points_[i - 1]).Normalized();
       const Vec2 n = Vec2{-dir.y, dir.x} * halfWidth_;
       const Vec2 quad[4] = {points_[i - 1] + n, points_[i] + n, points_[i] - n, points_[i - 1] - n};
-      painter_.Band(quad, 0, def_.glowColor, glow_ * 0.35f, mid);
-      painter_.Band(quad, glow_ * 0.35f, mid, glow_, def_.glowColor.WithAlpha(0));
+      painter_.Glow(quad, def_.glowColor, glow_ * 0.35f, mid, glow_, def_.glowColor.WithAlpha(0));
       if (litTrack) painter_.FillPolygon(quad, def_.glowColor.WithAlpha(def_.glowColor.a * 0.5f));
     }
   }

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/render/raster.h"
+#include <string_view>
 
 namespace sky {
 namespace {
@@ -86,8 +85,24 @@ bool Triangulate(std::span<const Vec2> points, std::vector<int>& out) {
   return true;
 }
 
-Painter::Painter(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface) {}
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+    : renderer_(renderer), surface_(surface) {
+  SDL_RendererInfo info{};
+  if (window && renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+      std::string_view(info.name) == "software")
+    window_ = window;
+}
+
+// The memory the current target's pixels live in, when we may write them ourselves: the
+// offscreen surface, or the window's surface under SDL's software renderer (asked anew each
+// time, as a resized window gets a new one). 32-bit pixels with alpha, or with the alpha byte
+// unused: the colour channels come out the same either way.
+SDL_Surface* Painter::DirectSurface() const {
+  SDL_Surface* s = surface_ ? surface_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (!s) return nullptr;
+  const uint32_t format = s->format->format;
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+}
 Painter::~Painter() = default;
 
 int Painter::AddVertex(Vec2 p, Color c) {
@@ -110,7 +125,7 @@ void Painter::Triangle(Vec2 a, Vec2 b, Vec2 c, Color ca, Color cb, Color cc) {
 // renderer fills rectangles many times faster than triangles. Pixels are covered when their
 // centre lies inside, as triangles cover them.
 bool Painter::FillOpaqueRect(std::span<const Vec2> p, std::span<const Color> colors) {
-  if (p.size() != 4) return false;
+  if (p.size() != 4 || memory_) return false;
   for (const Color& c : colors)
     if (ToByte(c.a) != 255) return false;
   auto colorAt = [&](size_t i) { return colors[std::min(i, colors.size() - 1)]; };
@@ -176,12 +191,34 @@ void Painter::FillPolygon(std::span<const Vec2> points, std::span<const Color> c
   const int base = static_cast<int>(vertices_.size());
   for (size_t i = 0; i < n; ++i) AddVertex(points[i], colorAt(i));
   if (!(positive && negative)) {
+    const size_t begin = indices_.size();
     for (int i = 1; i + 1 < static_cast<int>(n); ++i)
       indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+    for (int i = 0; i < static_cast<int>(n); ++i) convexPoints_.push_back(base + i);
+    MarkConvex(begin, n);
     return;
   }
   Triangulate(points, scratch_);
   for (int i : scratch_) indices_.push_back(base + i);
+}
+
+void Painter::FillTriangles(std::span<const Vec2> points, std::span<const Color> colors,
+                            std::span<const int> triangles) {
+  const size_t n = points.size();
+  if (n < 3 || colors.empty()) return;
+  const int base = static_cast<int>(vertices_.size());
+  for (size_t i = 0; i < n; ++i) AddVertex(points[i], colors[std::min(i, colors.size() - 1)]);
+  const size_t begin = indices_.size();
+  auto inside = [&](int i) { return i >= 0 && static_cast<size_t>(i) < n; };
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    if (inside(triangles[t]) && inside(triangles[t + 1]) && inside(triangles[t + 2]))
+      indices_.insert(indices_.end(),
+                      {base + triangles[t], base + triangles[t + 1], base + triangles[t + 2]});
+  if (colors.size() > 1) {  // a gradient may go by rows, the triangles sharing its colours
+    for (int i = 0; i < static_cast<int>(n); ++i) convexPoints_.push_back(base + i);
+    MarkConvex(begin, n);
+    convex_.back().gradient = true;
+  }
 }
 
 int Painter::CircleSegments(float pixelRadius) {
@@ -197,7 +234,17 @@ void Painter::FillCircle(Vec2 center, float radius, Color color) {
     const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
     AddVertex(center + Vec2{std::cos(t), std::sin(t)} * radius, color);
   }
+  const size_t begin = indices_.size();
   for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {c, c + 1 + i, c + 1 + (i + 1) % n});
+  for (int i = 0; i < n; ++i) convexPoints_.push_back(c + 1 + i);
+  MarkConvex(begin, static_cast<size_t>(n));
+}
+
+// The triangles from `indexBegin` to the end of the queue fill the convex polygon whose last
+// `points` entries of convexPoints_ were just added, in one colour if the fill may go by rows.
+void Painter::MarkConvex(size_t indexBegin, size_t points) {
+  convex_.push_back(
+      {indexBegin, indices_.size(), convexPoints_.size() - points, convexPoints_.size()});
 }
 
 void Painter::Band(std::span<const Vec2> closedPolygon, float d0, Color c0, float d1, Color c1) {
@@ -255,14 +302,56 @@ void Painter::Band(std::span<const Vec2> closedPolygon, float d0, Color c0, floa
         inner = AddVertex(ia + (ib - ia) * t, c0);
         outer = AddVertex(oa + (ob - oa) * t, c1);
       }
+      const size_t begin = indices_.size();
       indices_.insert(indices_.end(), {prevInner, inner, prevOuter, inner, outer, prevOuter});
+      if (c0 == c1) {
+        convexPoints_.insert(convexPoints_.end(), {prevInner, inner, outer, prevOuter});
+        MarkConvex(begin, 4);
+      }
       prevInner = inner;
       prevOuter = outer;
     }
   }
 }
 
+void Painter::Glow(std::span<const Vec2> points, Color c0, float d1, Color c1, float d2, Color c2) {
+  const size_t begin = indices_.size(), runs = convex_.size();
+  Band(points, 0, c0, d1, c1);
+  Band(points, d1, c1, d2, c2);
+  if (points.size() != 4 || !(d1 > 0 && d2 > d1)) return;
+  const Vec2 side1 = points[1] - points[0], side2 = points[2] - points[1];
+  const float len1 = side1.Length(), len2 = side2.Length();
+  if (len1 <= 0 || len2 <= 0) return;
+  // A rectangle: the sides square, the fourth corner where they put it.
+  if (std::abs(Vec2::Dot(side1, side2)) > 1e-3f * len1 * len2 ||
+      (points[3] - (points[0] + side2)).SqrLength() > 1e-4f * (len1 * len1 + len2 * len2))
+    return;
+  const uint8_t r = ToByte(c0.r), g = ToByte(c0.g), b = ToByte(c0.b);
+  for (const Color& c : {c1, c2})
+    if (ToByte(c.r) != r || ToByte(c.g) != g || ToByte(c.b) != b) return;
+  const Vec2 center = points[0] + (side1 + side2) * 0.5f, axis = side1 / len1;
+  halos_.push_back({.centerX = center.x,
+                    .centerY = center.y,
+                    .axisX = axis.x,
+                    .axisY = axis.y,
+                    .halfU = len1 * 0.5f,
+                    .halfV = len2 * 0.5f,
+                    .d1 = d1,
+                    .d2 = d2,
+                    .alpha0 = static_cast<float>(ToByte(c0.a)),
+                    .alpha1 = static_cast<float>(ToByte(c1.a)),
+                    .alpha2 = static_cast<float>(ToByte(c2.a)),
+                    .r = r,
+                    .g = g,
+                    .b = b});
+  convex_.resize(runs);  // the bands' own stretches lie inside this one
+  convex_.push_back({begin, indices_.size(), 0, 0, static_cast<int>(halos_.size()) - 1});
+}
+
 Vec2 Painter::targetSize() const {
+  if (memory_)
+    return {static_cast<float>(memoryTarget_.x1 - memoryTarget_.x0),
+            static_cast<float>(memoryTarget_.y1 - memoryTarget_.y0)};
   int w = 0, h = 0;
   if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
     SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
@@ -271,19 +360,18 @@ Vec2 Painter::targetSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-// Filling the queue into the surface ourselves, when it is the target: SDL's software renderer
-// spends most of its time per triangle (a scratch surface for each blended one), we spend it per
-// covered pixel. Anything we cannot place exactly as SDL would (a scaled renderer, another pixel
-// format) stays with SDL.
-bool Painter::FillDirect() {
-  if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-      SDL_GetRenderTarget(renderer_))
-    return false;
+// Only a target we can place pixels on exactly as SDL would: not a scaled renderer, not another
+// pixel format.
+const RasterTarget* Painter::LockTarget() {
+  if (memory_) return &memoryTarget_;
+  if (SDL_GetRenderTarget(renderer_)) return nullptr;
+  SDL_Surface* surface = DirectSurface();
+  if (!surface) return nullptr;
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
   int logicalW = 0, logicalH = 0;
   SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
-  if (sx != 1 || sy != 1 || logicalW != 0 || logicalH != 0) return false;
+  if (sx != 1 || sy != 1 || logicalW != 0 || logicalH != 0) return nullptr;
 
   // SDL draws inside the viewport, cut by the clip rectangle (which is relative to it).
   SDL_Rect viewport{};
@@ -296,29 +384,89 @@ bool Painter::FillDirect() {
     clip.y += viewport.y;
     if (!SDL_IntersectRect(&viewport, &clip, &area)) area = {};
   }
-  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
   SDL_Rect inside{};
   if (!SDL_IntersectRect(&area, &whole, &inside)) inside = {};
 
-  SDL_RenderFlush(renderer_);  // what SDL still holds lies under these triangles
-  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
-  const RasterTarget target{.pixels = static_cast<uint32_t*>(surface_->pixels),
-                            .stride = surface_->pitch / 4,
-                            .x0 = inside.x,
-                            .y0 = inside.y,
-                            .x1 = inside.x + inside.w,
-                            .y1 = inside.y + inside.h,
-                            .originX = viewport.x,
-                            .originY = viewport.y};
-  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+  SDL_RenderFlush(renderer_);  // what SDL still holds lies under what comes now
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return nullptr;
+  lockedSurface_ = surface;
+  locked_ = {.pixels = static_cast<uint32_t*>(surface->pixels),
+             .stride = surface->pitch / 4,
+             .x0 = inside.x,
+             .y0 = inside.y,
+             .x1 = inside.x + inside.w,
+             .y1 = inside.y + inside.h,
+             .originX = viewport.x,
+             .originY = viewport.y};
+  return &locked_;
+}
+
+void Painter::UnlockTarget() {
+  if (lockedSurface_ && SDL_MUSTLOCK(lockedSurface_)) SDL_UnlockSurface(lockedSurface_);
+  lockedSurface_ = nullptr;
+}
+
+void Painter::SetMemoryTarget(const RasterTarget& target) {
+  Flush();
+  memoryTarget_ = target;
+  memory_ = true;
+}
+
+void Painter::ClearMemoryTarget() {
+  Flush();
+  memory_ = false;
+}
+
+// Filling the queue into the surface ourselves, when it is the target: SDL's software renderer
+// spends most of its time per triangle (a scratch surface for each blended one), we spend it per
+// covered pixel. Anything we cannot place exactly as SDL would (a scaled renderer, another pixel
+// format) stays with SDL.
+bool Painter::FillDirect() {
+  const RasterTarget* target = LockTarget();
+  if (!target) return false;
+  FillQueue(*target);
+  UnlockTarget();
+  return true;
+}
+
+void Painter::FillQueue(const RasterTarget& target) {
+  size_t convex = 0;
+  for (size_t i = 0; i + 2 < indices_.size();) {
+    if (convex < convex_.size() && convex_[convex].indexBegin == i) {
+      // A convex polygon of one colour goes by rows, all its triangles at once.
+      const Convex& run = convex_[convex++];
+      if (run.halo >= 0) {
+        FillHalo(target, halos_[static_cast<size_t>(run.halo)]);
+        i = run.indexEnd;
+        continue;
+      }
+      corners_.clear();
+      for (size_t k = run.pointsBegin; k < run.pointsEnd; ++k)
+        corners_.push_back(&vertices_[convexPoints_[k]]);
+      bool opaque = true;
+      for (const SDL_Vertex* v : corners_) opaque = opaque && v->color.a == 255;
+      const RasterBlend blend = opaque ? RasterBlend::Replace : RasterBlend::Over;
+      if (run.gradient) {
+        cut_.clear();
+        for (size_t k = run.indexBegin; k < run.indexEnd; ++k)
+          cut_.push_back(&vertices_[indices_[k]]);
+        if (FillGradientTriangles(target, corners_, cut_, blend)) {
+          i = run.indexEnd;
+          continue;
+        }
+      } else if (FillConvex(target, corners_, blend)) {
+        i = run.indexEnd;
+        continue;
+      }
+    }
     const SDL_Vertex& a = vertices_[indices_[i]];
     const SDL_Vertex& b = vertices_[indices_[i + 1]];
     const SDL_Vertex& c = vertices_[indices_[i + 2]];
     const bool opaque = a.color.a == 255 && b.color.a == 255 && c.color.a == 255;
     FillTriangle(target, a, b, c, opaque ? RasterBlend::Replace : RasterBlend::Over);
+    i += 3;
   }
-  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  return true;
 }
 
 // Runs of opaque triangles go to SDL without blending: the software renderer blends each
@@ -344,6 +492,9 @@ void Painter::Flush() {
   }
   vertices_.clear();
   indices_.clear();
+  convex_.clear();
+  convexPoints_.clear();
+  halos_.clear();
 }
 
 }  // namespace sky

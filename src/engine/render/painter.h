@@ -9,28 +9,34 @@
 // Everything added is queued; Flush() draws the queue. Anything that draws by other means (text,
 // textures, render-target switches) flushes first so the painter's order is kept.
 //
-// Given the memory surface of an offscreen software renderer, the painter fills its triangles
-// into that surface itself whenever it is the current target (raster.h), many times faster than
-// SDL and with SDL's bytes (raster.h names the one exception); texture targets and window
-// renderers go through SDL.
+// Given the memory surface of an offscreen software renderer, or the window of SDL's software
+// renderer, the painter fills its triangles into that surface itself whenever it is the current
+// target (raster.h), many times faster than SDL: triangles with SDL's bytes, convex polygons by
+// rows (in one colour the same bytes, gradients within two levels), glows around rectangles by
+// distance (within a few levels). It does so for memory pictures set as its target too (the glow
+// of post-processing). Texture targets and accelerated renderers go through SDL.
 
 #include <span>
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/raster.h"
 #include "engine/render/render_types.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_Window;
 
 namespace sky {
 
 class Painter {
  public:
   // `surface`: the memory surface `renderer` draws into (SDL_CreateSoftwareRenderer), or null.
-  // It must outlive the painter.
-  explicit Painter(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
+  // `window`: the window `renderer` draws into, or null; if that renderer is SDL's software one,
+  // its window surface is filled directly too. Both must outlive the painter.
+  explicit Painter(SDL_Renderer* renderer, SDL_Surface* surface = nullptr,
+                   SDL_Window* window = nullptr);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -42,11 +48,20 @@ class Painter {
   void FillPolygon(std::span<const Vec2> points, Color color) {
     FillPolygon(points, std::span<const Color>(&color, 1));
   }
+  // The polygon as the given triangles (indices into `points`, three each), as Triangulate cut
+  // it; `colors` as for FillPolygon.
+  void FillTriangles(std::span<const Vec2> points, std::span<const Color> colors,
+                     std::span<const int> triangles);
   void FillCircle(Vec2 center, float radius, Color color);
   // A ring along a closed polygon between the offsets d0 and d1 (pixels, positive outward), the
   // colour running from c0 at d0 to c1 at d1. Outward corners are rounded, inward ones mitred.
   // Outlines are Band(points, -width, c, 0, c); a soft glow is Band(points, 0, c, w, clear).
   void Band(std::span<const Vec2> closedPolygon, float d0, Color c0, float d1, Color c1);
+  // A two-step soft glow around a polygon: Band(points, 0, c0, d1, c1) then
+  // Band(points, d1, c1, d2, c2). Around a rectangle in one colour, drawn into memory, it is
+  // filled by each pixel's distance instead (smoother corners; the same falloff to within a
+  // level or so), far faster than its thin triangles.
+  void Glow(std::span<const Vec2> closedPolygon, Color c0, float d1, Color c1, float d2, Color c2);
 
   // Draws everything queued, in order, with alpha blending.
   void Flush();
@@ -58,18 +73,50 @@ class Painter {
   // How many points a full circle of this pixel radius gets (smooth, yet cheap when small).
   static int CircleSegments(float pixelRadius);
 
+  // Until cleared, flushes fill this memory picture (all of it) instead of the renderer's
+  // target; it must outlive the painter's use of it.
+  void SetMemoryTarget(const RasterTarget& target);
+  void ClearMemoryTarget();
+  // The current target as a memory picture the caller may write (the viewport and clip
+  // rectangle as its writable part, SDL's queued drawing done), if the painter fills it
+  // itself; null otherwise. Until UnlockTarget, draw nothing through SDL.
+  const RasterTarget* LockTarget();
+  void UnlockTarget();
+
  private:
   int AddVertex(Vec2 p, Color c);
   bool FillOpaqueRect(std::span<const Vec2> points, std::span<const Color> colors);
   bool FillDirect();
+  void MarkConvex(size_t indexBegin, size_t points);
+
+  SDL_Surface* DirectSurface() const;
+  void FillQueue(const RasterTarget& target);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
+  SDL_Window* window_ = nullptr;  // set only when renderer_ is SDL's software renderer
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<int> scratch_;
   std::vector<SDL_Vertex> run_;
   std::vector<Vec2> ring_;
+  // Stretches of the queue's triangles that make a convex polygon (its corners in order in
+  // convexPoints_), which the direct fill may fill by rows.
+  // A glow around a rectangle (Glow) is a stretch too, filled by distance (`halo` >= 0 indexes
+  // halos_).
+  struct Convex {
+    size_t indexBegin, indexEnd, pointsBegin, pointsEnd;
+    int halo = -1;
+    bool gradient = false;  // triangles of a concave gradient, filled with its colours
+  };
+  std::vector<Convex> convex_;
+  std::vector<int> convexPoints_;
+  std::vector<const SDL_Vertex*> corners_, cut_;
+  std::vector<RasterHalo> halos_;
+  bool memory_ = false;  // memoryTarget_ is the target
+  RasterTarget memoryTarget_{};
+  RasterTarget locked_{};
+  SDL_Surface* lockedSurface_ = nullptr;
 };
 
 // Splits a simple polygon into triangles (indices into `points`, three per triangle) by ear

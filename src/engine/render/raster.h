@@ -1,12 +1,15 @@
 #pragma once
-// Triangle fill straight into a 32-bit ARGB memory picture: how the painter draws on offscreen
-// targets. Internal to the render module (painter.cpp is its user); render.h is the overview.
+// Triangle fill straight into a 32-bit ARGB memory picture: how the painter draws on software
+// targets (offscreen, windows of SDL's software renderer, glow pictures). Internal to the render
+// module (painter.cpp is its user); render.h is the overview.
 //
-// It gives the bytes SDL2's software renderer gives for the same triangles drawn one by one with
-// SDL_RenderGeometry, so a picture hardly depends on which of the two drew it. (Handed many
-// triangles at once, SDL fills two that happen to make an axis-aligned rectangle as a rectangle,
-// with its rectangle arithmetic; there the two may differ by a level or by a pixel at the edge.)
-// What it does:
+// FillTriangle gives the bytes SDL2's software renderer gives for the same triangles drawn one
+// by one with SDL_RenderGeometry, so a picture hardly depends on which of the two drew it.
+// (Handed many triangles at once, SDL fills two that happen to make an axis-aligned rectangle as
+// a rectangle, with its rectangle arithmetic; there the two may differ by a level or by a pixel
+// at the edge.) FillConvex gives the same bytes for a fan in one colour, and within two levels
+// for a gradient; FillHalo stands in for the bands of a glow to within a few levels (each
+// says so below). What FillTriangle does:
 // - vertices are cut to whole pixels as SDL does ((int) of the coordinate), then moved by the
 //   viewport's corner;
 // - a pixel is covered when its centre lies inside; a centre on an edge belongs to the triangle
@@ -18,6 +21,7 @@
 //   (dst * (255 - a) >> 8); a = 0 keeps the pixel, a = 255 replaces it.
 
 #include <cstdint>
+#include <span>
 
 struct SDL_Vertex;
 
@@ -40,5 +44,37 @@ enum class RasterBlend {
 
 void FillTriangle(const RasterTarget& target, const SDL_Vertex& a, const SDL_Vertex& b,
                   const SDL_Vertex& c, RasterBlend blend);
+
+// A convex polygon, filled row by row with the pixels the fan of triangles (p0, pi, pi+1) would
+// fill one by one. In one colour the bytes are the fan's too; in a gradient (colours an affine
+// function of the position, as a shape's linear gradient is) they are within a level or two of
+// the fan's, the gradient smooth across the fan's seams. Returns false, drawing nothing, for
+// what it cannot fill so: other colours, a vertex off the numbers, more than 160 points, or an
+// outline that is not convex once cut to whole pixels; the caller then fills the triangles.
+bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> points,
+                RasterBlend blend);
+
+// Triangles that share one gradient, the colours of `corners` (the polygon they cut up) an
+// affine function of the position: each filled with FillTriangle's pixels, its colours that
+// function's, within two levels of FillTriangle's own. Returns false, drawing nothing, if the
+// colours are no such function.
+bool FillGradientTriangles(const RasterTarget& target, std::span<const SDL_Vertex* const> corners,
+                           std::span<const SDL_Vertex* const> triangles, RasterBlend blend);
+
+// A soft halo around a rectangle, blended "over" in one colour whose alpha falls with the
+// distance d from the rectangle: from alpha0 at its edge to alpha1 at d1 and alpha2 at d2, then
+// nothing; nothing inside the rectangle either. Alphas count 0..255. Coordinates are the
+// target's pixels before the origin is added, like vertices. Each pixel is weighed half a pixel
+// past its centre: triangles' vertices cut to whole pixels move back by that much on average,
+// and so the halo lies where the bands of triangles it stands in for lie.
+struct RasterHalo {
+  float centerX = 0, centerY = 0;
+  float axisX = 1, axisY = 0;  // unit direction of the first half length; the second is square
+  float halfU = 0, halfV = 0;  // the rectangle's half lengths
+  float d1 = 0, d2 = 0;        // 0 < d1 < d2
+  float alpha0 = 0, alpha1 = 0, alpha2 = 0;
+  uint8_t r = 0, g = 0, b = 0;
+};
+void FillHalo(const RasterTarget& target, const RasterHalo& halo);
 
 }  // namespace sky

@@ -7,7 +7,8 @@
 //   renderer.DrawScene(scene);   // every live camera, lowest depth first
 //   renderer.Present();          // window renderers; offscreen ones need no present
 //
-// Draw order. DrawScene first paints the whole target black (what shows outside viewports), then
+// Draw order. DrawScene first paints the whole target black (what shows outside viewports; left
+// out when a camera's background covers the whole target anyway), then
 // each live Camera in order of `depth` (ties: creation order). A camera fills its viewport with
 // its background colour (unless its clear mode is Nothing), then draws every live, visible
 // Drawable whose object layer is in its culling mask and whose drawnBounds() meets its view,
@@ -56,6 +57,7 @@ struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace sky {
 
@@ -140,8 +142,9 @@ struct Picture {
 
 class Renderer {
  public:
-  // Draws with an SDL renderer it does not own (a window's); destroy this first.
-  explicit Renderer(SDL_Renderer* renderer);
+  // Draws with an SDL renderer it does not own (a window's); destroy this first. Given the
+  // window of a software renderer, the painter fills straight into the window's surface.
+  explicit Renderer(SDL_Renderer* renderer, SDL_Window* window = nullptr);
   // A software renderer on a memory surface of that size: headless runs, tests, exported
   // pictures. Null (with a logged error) if SDL cannot make one.
   static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
@@ -177,11 +180,14 @@ class Renderer {
     int width = 0, height = 0;
     float strength = 0, start = 0;
   };
-  Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface);
+  Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface, SDL_Window* window);
   void DrawCameraWith(Camera& camera, const std::vector<Drawable*>& sorted, float alpha);
   void Glow(const Camera& camera, const std::vector<Drawable*>& drawn, const DrawContext& main,
             const SDL_Rect& viewport);
   void Vignette(const Camera& camera, const SDL_Rect& viewport);
+  // The same glow in memory pictures, for targets the painter fills itself.
+  void GlowInMemory(const Camera& camera, const std::vector<Drawable*>& glowing,
+                    const Bounds& reach, const DrawContext& main, const SDL_Rect& viewport);
   bool EnsureGlowBuffers(int width, int height);
   void ReleaseGlowBuffers();
 
@@ -190,6 +196,15 @@ class Renderer {
   Painter painter_;
   TextDraw text_;
   std::vector<GlowBuffer> glow_;
+  struct GlowPicture {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+  };
+  std::vector<GlowPicture> glowMemory_;
+  // Working room of GlowInMemory: the blurred level premultiplied, where each column samples
+  // it, and two of its rows widened to the viewport.
+  std::vector<uint16_t> glowPlanes_, glowWeight_, glowRows_;
+  std::vector<int> glowLeft_;
   VignetteCache vignette_;
   bool glowUnsupportedLogged_ = false;
   std::shared_ptr<Renderer*> self_;  // cameras keep a weak copy to find their last renderer

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/log.h"
 #include "engine/render/render.h"
 #include "engine/scene.h"
@@ -56,6 +60,16 @@ Bounds PixelsToWorld(const Affine2& view, const SDL_Rect& r) {
   return Bounds::Of(corners);
 }
 
+// The main view drawn again into a glow picture of that size covering the viewport.
+DrawContext GlowContext(const DrawContext& main, const SDL_Rect& viewport, int width, int height) {
+  const float sx = static_cast<float>(width) / static_cast<float>(viewport.w);
+  const float sy = static_cast<float>(height) / static_cast<float>(viewport.h);
+  const Affine2 toBuffer{
+      sx, 0, 0, sy, -static_cast<float>(viewport.x) * sx, -static_cast<float>(viewport.y) * sy};
+  return {main.painter, main.text, main.camera, toBuffer * main.view, main.pixelsPerUnit * sy,
+          main.alpha,   true};
+}
+
 Bounds WorldToPixels(const Affine2& view, const Bounds& b) {
   const Vec2 corners[4] = {view.Apply(b.min), view.Apply({b.max.x, b.min.y}), view.Apply(b.max),
                            view.Apply({b.min.x, b.max.y})};
@@ -78,12 +92,13 @@ std::vector<Drawable*> SortedDrawables(const Scene& scene) {
 
 // ---- Renderer ----
 
-Renderer::Renderer(SDL_Renderer* renderer) : Renderer(renderer, nullptr) {}
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Window* window)
+    : Renderer(renderer, nullptr, window) {}
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface, SDL_Window* window)
     : renderer_(renderer),
       surface_(ownedSurface),
-      painter_(renderer, ownedSurface),
+      painter_(renderer, ownedSurface, window),
       text_(painter_),
       self_(std::make_shared<Renderer*>(this)) {}
 
@@ -105,7 +120,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
+  return std::unique_ptr<Renderer>(new Renderer(renderer, surface, nullptr));
 }
 
 Renderer::~Renderer() {
@@ -133,13 +148,26 @@ void Renderer::Present() {
 
 void Renderer::DrawScene(Scene& scene) {
   SDL_RenderSetViewport(renderer_, nullptr);
-  Clear(Color::Black());
   std::vector<Camera*> cameras;
   for (Camera* c : scene.FindObjectsOfType<Camera>())
     if (c->isLive()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
     return a->settings.depth < b->settings.depth;
   });
+  // The black shows only outside the viewports: a camera that fills the whole target with its
+  // background covers it, and the target need not be painted twice.
+  const Vec2 size = targetSize();
+  const bool covered = std::any_of(cameras.begin(), cameras.end(), [&](const Camera* c) {
+    const Rect px = c->pixelRect(size);
+    return c->settings.clearFlags == CameraClear::SolidColor && px.x <= 0 && px.y <= 0 &&
+           px.x + px.width >= size.x && px.y + px.height >= size.y;
+  });
+  if (covered) {
+    painter_.Flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else {
+    Clear(Color::Black());
+  }
   const std::vector<Drawable*> sorted = SortedDrawables(scene);
   const float alpha = scene.time().interpolationAlpha();
   for (Camera* c : cameras) DrawCameraWith(*c, sorted, alpha);
@@ -213,6 +241,11 @@ void Renderer::Glow(const Camera& camera, const std::vector<Drawable*>& drawn,
     glowing.push_back(d);
   }
   if (glowing.empty()) return;
+  if (painter_.LockTarget()) {
+    painter_.UnlockTarget();
+    GlowInMemory(camera, glowing, reach, main, viewport);
+    return;
+  }
   if (!EnsureGlowBuffers(std::max(1, viewport.w / 2), std::max(1, viewport.h / 2))) return;
 
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -220,13 +253,7 @@ void Renderer::Glow(const Camera& camera, const std::vector<Drawable*>& drawn,
   SDL_SetRenderTarget(renderer_, first.texture);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const float sx = static_cast<float>(first.width) / static_cast<float>(viewport.w);
-  const float sy = static_cast<float>(first.height) / static_cast<float>(viewport.h);
-  const Affine2 toBuffer{
-      sx, 0, 0, sy, -static_cast<float>(viewport.x) * sx, -static_cast<float>(viewport.y) * sy};
-  DrawContext ctx{
-      main.painter, main.text, main.camera, toBuffer * main.view, main.pixelsPerUnit * sy,
-      main.alpha,   true};
+  DrawContext ctx = GlowContext(main, viewport, first.width, first.height);
   for (Drawable* d : glowing) d->Draw(ctx);
   painter_.Flush();
 
@@ -270,6 +297,220 @@ void Renderer::Glow(const Camera& camera, const std::vector<Drawable*>& drawn,
   SDL_SetTextureColorMod(blurred.texture, k, k, k);
   SDL_RenderCopyF(renderer_, blurred.texture, &src, &dst);
   SDL_SetTextureColorMod(blurred.texture, 255, 255, 255);
+}
+
+namespace {
+
+uint32_t Channel(uint32_t pixel, int shift) {
+  return (pixel >> shift) & 0xFFu;
+}
+
+// Each pixel of `to` the mean of a square of four of `from` (half its size, rounded down), two
+// channels at a time in the spare bits between them.
+void Halve(const std::vector<uint32_t>& from, int fromWidth, int fromHeight,
+           std::vector<uint32_t>& to, int width, int height) {
+  constexpr uint32_t kLow = 0x00FF00FFu;
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* a =
+        from.data() + static_cast<size_t>(std::min(2 * y, fromHeight - 1)) * fromWidth;
+    const uint32_t* b =
+        from.data() + static_cast<size_t>(std::min(2 * y + 1, fromHeight - 1)) * fromWidth;
+    uint32_t* out = to.data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const int x0 = std::min(2 * x, fromWidth - 1), x1 = std::min(2 * x + 1, fromWidth - 1);
+      const uint32_t low = (a[x0] & kLow) + (a[x1] & kLow) + (b[x0] & kLow) + (b[x1] & kLow);
+      const uint32_t high = ((a[x0] >> 8) & kLow) + ((a[x1] >> 8) & kLow) + ((b[x0] >> 8) & kLow) +
+                            ((b[x1] >> 8) & kLow);
+      out[x] = (((low + 0x00020002u) >> 2) & kLow) | ((((high + 0x00020002u) >> 2) & kLow) << 8);
+    }
+  }
+}
+
+// Adds `from`, scaled smoothly to the size of `to`, onto `to`, each colour channel saturating
+// (the glow pictures are opaque, so additive blending adds the colours whole).
+void AddScaledUp(const std::vector<uint32_t>& from, int fromWidth, int fromHeight,
+                 std::vector<uint32_t>& to, int width, int height) {
+  constexpr uint32_t kLow = 0x00FF00FFu;
+  // Two pixels mixed by t in 256ths, two channels at a time.
+  auto mix = [](uint32_t p, uint32_t q, uint32_t t) {
+    const uint32_t low = ((p & kLow) * (256 - t) + (q & kLow) * t) >> 8;
+    const uint32_t high = ((p >> 8) & kLow) * (256 - t) + ((q >> 8) & kLow) * t;
+    return (low & kLow) | (high & ~kLow);
+  };
+  auto sample = [](int i, int n, int size) {  // the source position of pixel i, in 256ths
+    const float f = std::clamp(
+        (static_cast<float>(i) + 0.5f) * static_cast<float>(size) / static_cast<float>(n) - 0.5f,
+        0.f, static_cast<float>(size - 1));
+    return static_cast<int>(f * 256.f);
+  };
+  for (int y = 0; y < height; ++y) {
+    const int fy = sample(y, height, fromHeight);
+    const int y0 = fy >> 8, y1 = std::min(y0 + 1, fromHeight - 1);
+    const uint32_t ty = static_cast<uint32_t>(fy & 255);
+    const uint32_t* top = from.data() + static_cast<size_t>(y0) * fromWidth;
+    const uint32_t* bottom = from.data() + static_cast<size_t>(y1) * fromWidth;
+    uint32_t* out = to.data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const int fx = sample(x, width, fromWidth);
+      const int x0 = fx >> 8, x1 = std::min(x0 + 1, fromWidth - 1);
+      const uint32_t tx = static_cast<uint32_t>(fx & 255);
+      const uint32_t add = mix(mix(top[x0], top[x1], tx), mix(bottom[x0], bottom[x1], tx), ty);
+      uint32_t pixel = out[x] & 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8)
+        pixel |= std::min(Channel(out[x], shift) + Channel(add, shift), 255u) << shift;
+      out[x] = pixel;
+    }
+  }
+}
+
+}  // namespace
+
+// The glow as above, in memory: the glowing drawables into a picture at half the viewport's
+// size, halved three times by averaging squares of four, the two most blurred levels added
+// together, and that sum widened smoothly and added onto the target where the glow can reach.
+void Renderer::GlowInMemory(const Camera& camera, const std::vector<Drawable*>& glowing,
+                            const Bounds& reach, const DrawContext& main,
+                            const SDL_Rect& viewport) {
+  int w = std::max(1, viewport.w / 2), h = std::max(1, viewport.h / 2);
+  if (glowMemory_.empty() || glowMemory_[0].width != w || glowMemory_[0].height != h) {
+    glowMemory_.clear();
+    for (int level = 0; level < kGlowLevels && (level == 0 || (w >= 2 && h >= 2)); ++level) {
+      if (level > 0) w /= 2, h /= 2;
+      glowMemory_.push_back({std::vector<uint32_t>(static_cast<size_t>(w) * h), w, h});
+    }
+  }
+  GlowPicture& first = glowMemory_[0];
+  std::fill(first.pixels.begin(), first.pixels.end(), 0xFF000000u);
+  DrawContext ctx = GlowContext(main, viewport, first.width, first.height);
+  painter_.SetMemoryTarget({.pixels = first.pixels.data(),
+                            .stride = first.width,
+                            .x0 = 0,
+                            .y0 = 0,
+                            .x1 = first.width,
+                            .y1 = first.height});
+  for (Drawable* d : glowing) d->Draw(ctx);
+  painter_.ClearMemoryTarget();
+
+  for (size_t i = 1; i < glowMemory_.size(); ++i)
+    Halve(glowMemory_[i - 1].pixels, glowMemory_[i - 1].width, glowMemory_[i - 1].height,
+          glowMemory_[i].pixels, glowMemory_[i].width, glowMemory_[i].height);
+  const size_t sum = std::min<size_t>(2, glowMemory_.size() - 1);
+  for (size_t i = glowMemory_.size() - 1; i > sum; --i)
+    AddScaledUp(glowMemory_[i].pixels, glowMemory_[i].width, glowMemory_[i].height,
+                glowMemory_[i - 1].pixels, glowMemory_[i - 1].width, glowMemory_[i - 1].height);
+
+  // Onto the target: the pixels the glowing drawables' box reaches, widened by the blur's
+  // spread (two of the coarsest level's texels), each the blurred level sampled smoothly.
+  const GlowPicture& blurred = glowMemory_[sum];
+  const float spread =
+      2.f * static_cast<float>(viewport.w) / static_cast<float>(glowMemory_.back().width);
+  const RasterTarget* target = painter_.LockTarget();
+  if (!target) return;
+  const int x0 =
+      std::max({target->x0, viewport.x, static_cast<int>(std::floor(reach.min.x - spread))});
+  const int x1 = std::min(
+      {target->x1, viewport.x + viewport.w, static_cast<int>(std::ceil(reach.max.x + spread))});
+  const int y0 =
+      std::max({target->y0, viewport.y, static_cast<int>(std::floor(reach.min.y - spread))});
+  const int y1 = std::min(
+      {target->y1, viewport.y + viewport.h, static_cast<int>(std::ceil(reach.max.y + spread))});
+  const float k = static_cast<float>(ToByte(camera.settings.post.glowIntensity * 0.5f)) / 255.f;
+  const float scaleX = static_cast<float>(blurred.width) / static_cast<float>(viewport.w);
+  const float scaleY = static_cast<float>(blurred.height) / static_cast<float>(viewport.h);
+  if (x1 > x0 && y1 > y0) {
+    // Each blurred row is widened once (colour times alpha times intensity, in 256ths, one
+    // plane a channel), and each target row blends the two rows around it.
+    const size_t width = static_cast<size_t>(x1 - x0);
+    // The blurred level premultiplied: colour times alpha times intensity, in 256ths, a plane
+    // for each channel.
+    const size_t texels = blurred.pixels.size();
+    glowPlanes_.resize(texels * 3);
+    for (size_t i = 0; i < texels; ++i) {
+      const uint32_t p = blurred.pixels[i];
+      const float weight = static_cast<float>(Channel(p, 24)) / 255.f * k * 256.f;
+      for (size_t c = 0; c < 3; ++c)
+        glowPlanes_[c * texels + i] = static_cast<uint16_t>(
+            static_cast<float>(Channel(p, 16 - 8 * static_cast<int>(c))) * weight);
+    }
+    // Where each target column samples the level: between texels `left` and `left` + 1.
+    glowLeft_.resize(width);
+    glowWeight_.resize(width);
+    for (size_t i = 0; i < width; ++i) {
+      const float fx = std::clamp(
+          (static_cast<float>(x0 - viewport.x) + static_cast<float>(i) + 0.5f) * scaleX - 0.5f, 0.f,
+          static_cast<float>(blurred.width - 1));
+      glowLeft_[i] = std::min(static_cast<int>(fx), blurred.width - 2 < 0 ? 0 : blurred.width - 2);
+      glowWeight_[i] = static_cast<uint16_t>(
+          std::clamp((fx - static_cast<float>(glowLeft_[i])) * 256.f, 0.f, 256.f));
+    }
+    const size_t next = blurred.width > 1 ? 1 : 0;
+    // Widened rows hold four values a pixel, blue, green, red and a zero for alpha, as the
+    // target's bytes lie.
+    glowRows_.resize(width * 8);
+    int cached[2] = {-1, -1};
+    auto widen = [&](int row, uint16_t* out) {
+      for (size_t c = 0; c < 3; ++c) {
+        const uint16_t* src =
+            glowPlanes_.data() + c * texels + static_cast<size_t>(row) * blurred.width;
+        const size_t lane = 2 - c;  // red is the third byte of a pixel
+        for (size_t i = 0; i < width; ++i) {
+          const uint32_t a = src[glowLeft_[i]], b = src[glowLeft_[i] + next], t = glowWeight_[i];
+          out[4 * i + lane] = static_cast<uint16_t>((a * (256 - t) + b * t) >> 8);
+        }
+      }
+      for (size_t i = 0; i < width; ++i) out[4 * i + 3] = 0;
+    };
+    for (int y = y0; y < y1; ++y) {
+      const float fy = std::clamp((static_cast<float>(y - viewport.y) + 0.5f) * scaleY - 0.5f, 0.f,
+                                  static_cast<float>(blurred.height - 1));
+      const int a = static_cast<int>(fy), b = std::min(a + 1, blurred.height - 1);
+      // Weights in 256ths of the upper and the lower row, each below 256 (16-bit products).
+      const uint32_t t =
+          std::min(255u, static_cast<uint32_t>((fy - static_cast<float>(a)) * 256.f));
+      uint16_t* rows[2] = {glowRows_.data(), glowRows_.data() + width * 4};
+      for (int r = 0; r < 2; ++r) {
+        const int want = r == 0 ? a : b;
+        if (cached[r] == want) continue;
+        if (cached[1 - r] == want)  // the row moved from one slot to the other
+          std::copy(rows[1 - r], rows[1 - r] + width * 4, rows[r]);
+        else
+          widen(want, rows[r]);
+        cached[r] = want;
+      }
+      uint32_t* px = target->pixels + static_cast<ptrdiff_t>(y) * target->stride + x0;
+      const uint32_t upper = (255 - t) << 8, lower = t << 8;
+      size_t i = 0;
+#if defined(__SSE2__)
+      // Four pixels at a time: the two rows blended in 16 bits, then added to the target's
+      // bytes with saturation.
+      const __m128i wUpper = _mm_set1_epi16(static_cast<short>(upper));
+      const __m128i wLower = _mm_set1_epi16(static_cast<short>(lower));
+      for (; i + 4 <= width; i += 4) {
+        auto mixed = [&](size_t at) {
+          const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[0] + at));
+          const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[1] + at));
+          return _mm_srli_epi16(
+              _mm_add_epi16(_mm_mulhi_epu16(top, wUpper), _mm_mulhi_epu16(bottom, wLower)), 8);
+        };
+        const __m128i add = _mm_packus_epi16(mixed(4 * i), mixed(4 * i + 8));
+        __m128i* dst = reinterpret_cast<__m128i*>(px + i);
+        _mm_storeu_si128(dst, _mm_adds_epu8(_mm_loadu_si128(dst), add));
+      }
+#endif
+      for (; i < width; ++i) {
+        uint32_t pixel = px[i];
+        for (int lane = 0; lane < 3; ++lane) {
+          const uint32_t add =
+              (((rows[0][4 * i + lane] * upper) >> 16) + ((rows[1][4 * i + lane] * lower) >> 16)) >>
+              8;
+          const uint32_t sum = std::min(Channel(pixel, 8 * lane) + add, 255u);
+          pixel = (pixel & ~(0xFFu << (8 * lane))) | sum << (8 * lane);
+        }
+        px[i] = pixel;
+      }
+    }
+  }
+  painter_.UnlockTarget();
 }
 
 bool Renderer::EnsureGlowBuffers(int width, int height) {

@@ -19,6 +19,18 @@ void AddArc(std::vector<Vec2>& out, Vec2 center, float radius, float fromDeg, in
   }
 }
 
+// Whether the outline turns both ways somewhere (as the painter tells concave from convex).
+bool Concave(const std::vector<Vec2>& p) {
+  bool left = false, right = false;
+  for (size_t i = 0, n = p.size(); i < n; ++i) {
+    const Vec2 a = p[(i + 1) % n] - p[i], b = p[(i + 2) % n] - p[(i + 1) % n];
+    const float turn = a.x * b.y - a.y * b.x;
+    left |= turn > 1e-6f;
+    right |= turn < -1e-6f;
+  }
+  return left && right;
+}
+
 }  // namespace
 
 std::vector<Vec2> ShapeOutline(const ShapeDef& def, int segmentsPerCircle) {
@@ -55,7 +67,7 @@ std::vector<Vec2> ShapeOutline(const ShapeDef& def, int segmentsPerCircle) {
 }
 
 void PaintShape(Painter& painter, const ShapeDef& def, const Affine2& localToPixels,
-                float pixelsPerUnit) {
+                float pixelsPerUnit, ShapeTriangles* kept) {
   const float axis = MaxAxisScale(localToPixels);
   const float curve = def.kind == ShapeKind::Circle ? std::abs(def.radius) : def.cornerRadius;
   const std::vector<Vec2> local = ShapeOutline(def, Painter::CircleSegments(curve * axis));
@@ -72,8 +84,24 @@ void PaintShape(Painter& painter, const ShapeDef& def, const Affine2& localToPix
     painter.Band(pixels, w * 0.35f, mid, w, def.glowColor.WithAlpha(0));
   }
 
+  // A concave outline's ears, cut in local space (a rotation, scale, shift or mirror keeps
+  // them ears) and kept while the outline stays.
+  const std::vector<int>* triangles = nullptr;
+  if (kept && Concave(local)) {
+    if (kept->outline != local) {
+      kept->outline = local;
+      Triangulate(local, kept->triangles);
+    }
+    triangles = &kept->triangles;
+  }
+  auto fill = [&](std::span<const Color> colors) {
+    if (triangles)
+      painter.FillTriangles(pixels, colors, *triangles);
+    else
+      painter.FillPolygon(pixels, colors);
+  };
   if (def.gradient == Gradient::None) {
-    if (def.color.a > 0) painter.FillPolygon(pixels, def.color);
+    if (def.color.a > 0) fill(std::span<const Color>(&def.color, 1));
   } else {
     const Bounds box = Bounds::Of(local);
     const bool vertical = def.gradient == Gradient::Vertical;
@@ -84,7 +112,7 @@ void PaintShape(Painter& painter, const ShapeDef& def, const Affine2& localToPix
       const float t = span > 0 ? ((vertical ? local[i].y : local[i].x) - from) / span : 0.f;
       colors[i] = Color::Lerp(def.color, def.color2, t);
     }
-    painter.FillPolygon(pixels, colors);
+    fill(colors);
   }
 
   if (def.outlineWidth > 0 && def.outlineColor.a > 0)
@@ -105,7 +133,7 @@ Bounds ShapeRenderer::drawnBounds() const {
 }
 
 void ShapeRenderer::Draw(DrawContext& ctx) const {
-  PaintShape(ctx.painter, settings, ctx.LocalToPixels(transform()), ctx.pixelsPerUnit);
+  PaintShape(ctx.painter, settings, ctx.LocalToPixels(transform()), ctx.pixelsPerUnit, &triangles_);
 }
 
 }  // namespace sky

@@ -57,6 +57,13 @@ struct ShapeDef {
   bool glows = false;  // also lit by the camera's post-processing glow
 };
 
+// The triangles of a concave outline, kept while the outline stays the same: cutting one into
+// ears costs far more than filling it.
+struct ShapeTriangles {
+  std::vector<Vec2> outline;
+  std::vector<int> triangles;
+};
+
 class ShapeRenderer : public Drawable {
  public:
   explicit ShapeRenderer(ShapeDef def = {}) : settings(std::move(def)) {}
@@ -71,6 +78,9 @@ class ShapeRenderer : public Drawable {
   Bounds bounds() const override;
   Bounds drawnBounds() const override;
   void Draw(DrawContext& ctx) const override;
+
+ private:
+  mutable ShapeTriangles triangles_;
 };
 
 // The shape's outline in its local space, with `segmentsPerCircle` points on a full circle.
@@ -78,8 +88,9 @@ std::vector<Vec2> ShapeOutline(const ShapeDef& def, int segmentsPerCircle = 48);
 
 // Paints a shape whose local space maps to target pixels by `localToPixels` (a rotation, scale
 // and translation, possibly mirrored); `pixelsPerUnit` turns outline and glow widths into pixels.
-// ShapeRenderer draws through this; the UI toolkit paints its panels with it too.
+// ShapeRenderer draws through this; the UI toolkit paints its panels with it too. Given `kept`,
+// a concave outline is cut into triangles only when it changes.
 void PaintShape(Painter& painter, const ShapeDef& def, const Affine2& localToPixels,
-                float pixelsPerUnit);
+                float pixelsPerUnit, ShapeTriangles* kept = nullptr);
 
 }  // namespace sky
