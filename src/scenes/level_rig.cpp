@@ -353,10 +353,11 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   std::vector<std::pair<DesktopAction, Button*>> rowButtons;
   int row = 0;
   for (const DesktopBinding& b : DefaultDesktopBindings()) {
-    const float x = row % 2 == 0 ? -390.f : 390.f;
+    // Wide enough for the longest row, "Fly down (moon mode):  S, Down arrow, D-pad down".
+    const float x = row % 2 == 0 ? -415.f : 415.f;
     const float y = -352.f - 74.f * static_cast<float>(row / 2);
     GameObject& r = CreateUiObject(scene, ("Bind" + std::string(DesktopActionId(b.action))).c_str(), pg,
-                                   RectDef::Place({0.5f, 1}, {x, y}, {740, 66}));
+                                   RectDef::Place({0.5f, 1}, {x, y}, {800, 66}));
     r.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.6f), .look = ImageLook::Rounded,
                                    .cornerRadius = 18});
     auto& label = CreateUiObject(scene, "Label", &r.transform(), RectDef::Fill(18))
