@@ -69,8 +69,9 @@ void ControlsPage::RefreshLabels() {
     std::string line = std::string(DesktopActionName(action)) + ":  ";
     for (const DesktopBinding& b : table) {
       if (b.action != action) continue;
-      for (size_t k = 0; k < b.keys.size(); ++k) line += (k ? ", " : "") + std::string(KeyName(b.keys[k]));
-      for (GamepadButton g : b.buttons) line += ", " + std::string(GamepadButtonName(g));
+      for (size_t k = 0; k < b.keys.size(); ++k)
+        line += (k ? ", " : "") + std::string(KeyLabel(b.keys[k]));
+      for (GamepadButton g : b.buttons) line += ", " + std::string(GamepadButtonLabel(g));
     }
     t->text = line;
   }
@@ -78,7 +79,8 @@ void ControlsPage::RefreshLabels() {
 
 void ControlsPage::StartCapture(DesktopAction action) {
   capturing_ = action;
-  Say("Press a key or gamepad button for " + std::string(DesktopActionName(action)) + " (Escape: keep)");
+  Say("Press a key or gamepad button for " + std::string(DesktopActionName(action)) +
+      " (Esc: keep)");
 }
 
 void ControlsPage::Capture() {
@@ -95,7 +97,7 @@ void ControlsPage::Capture() {
     if (!in.GetKeyDown(key)) continue;
     capturing_.reset();
     if (!RebindKey(scene().prefs(), action, key, whyNot)) return Say(whyNot);
-    Say(std::string(DesktopActionName(action)) + " is now " + std::string(KeyName(key)));
+    Say(std::string(DesktopActionName(action)) + " is now " + std::string(KeyLabel(key)));
     break;
   }
   for (int g = 0; capturing_ && g < kGamepadButtonCount; ++g) {
@@ -103,7 +105,8 @@ void ControlsPage::Capture() {
     if (!in.GetButtonDown(button)) continue;
     capturing_.reset();
     if (!RebindButton(scene().prefs(), action, button, whyNot)) return Say(whyNot);
-    Say(std::string(DesktopActionName(action)) + " is now " + std::string(GamepadButtonName(button)));
+    Say(std::string(DesktopActionName(action)) + " is now " +
+        std::string(GamepadButtonLabel(button)));
   }
   if (!capturing_) {
     if (DesktopControls* d = desktop.Get()) d->Reload();

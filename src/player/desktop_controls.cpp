@@ -77,7 +77,8 @@ bool RebindKey(PreferenceStore& prefs, DesktopAction action, Key key, std::strin
   for (const DesktopBinding& b : LoadDesktopBindings(prefs)) {
     if (b.action == action) continue;
     if (std::find(b.keys.begin(), b.keys.end(), key) != b.keys.end()) {
-      whyNot = std::string(KeyName(key)) + " is already used by " + std::string(DesktopActionName(b.action));
+      whyNot = std::string(KeyLabel(key)) + " is already used by " +
+               std::string(DesktopActionName(b.action));
       return false;
     }
   }
@@ -90,35 +91,13 @@ bool RebindButton(PreferenceStore& prefs, DesktopAction action, GamepadButton bu
   for (const DesktopBinding& b : LoadDesktopBindings(prefs)) {
     if (b.action == action) continue;
     if (std::find(b.buttons.begin(), b.buttons.end(), button) != b.buttons.end()) {
-      whyNot = std::string(GamepadButtonName(button)) + " is already used by " +
+      whyNot = std::string(GamepadButtonLabel(button)) + " is already used by " +
                std::string(DesktopActionName(b.action));
       return false;
     }
   }
   prefs.SetInt(KeyOf(prefkeys::kBindingPadPrefix, action), static_cast<int>(button));
   return true;
-}
-
-std::string_view GamepadButtonLabel(GamepadButton button) {
-  switch (button) {
-    case GamepadButton::South: return "A";
-    case GamepadButton::East: return "B";
-    case GamepadButton::West: return "X";
-    case GamepadButton::North: return "Y";
-    case GamepadButton::Back: return "Back";
-    case GamepadButton::Guide: return "Guide";
-    case GamepadButton::Start: return "Start";
-    case GamepadButton::LeftStick: return "the left stick";
-    case GamepadButton::RightStick: return "the right stick";
-    case GamepadButton::LeftShoulder: return "LB";
-    case GamepadButton::RightShoulder: return "RB";
-    case GamepadButton::DpadUp: return "D-pad up";
-    case GamepadButton::DpadDown: return "D-pad down";
-    case GamepadButton::DpadLeft: return "D-pad left";
-    case GamepadButton::DpadRight: return "D-pad right";
-    case GamepadButton::Count: break;
-  }
-  return "";
 }
 
 std::string ControlPrompt(InputKind kind, std::span<const DesktopBinding> bindings,
@@ -128,7 +107,7 @@ std::string ControlPrompt(InputKind kind, std::span<const DesktopBinding> bindin
   for (const DesktopBinding& candidate : bindings)
     if (candidate.action == action) b = &candidate;
   std::string_view control;
-  if (b && kind == InputKind::Keyboard && !b->keys.empty()) control = KeyName(b->keys.front());
+  if (b && kind == InputKind::Keyboard && !b->keys.empty()) control = KeyLabel(b->keys.front());
   if (b && kind == InputKind::Gamepad && !b->buttons.empty())
     control = GamepadButtonLabel(b->buttons.front());
   // Touch, or an action with nothing bound for that device: the on-screen control still works.

@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "player/control_labels.h"
 
 namespace sky {
 
@@ -36,8 +37,6 @@ std::string_view DesktopActionName(DesktopAction action);
 std::string_view DesktopActionId(DesktopAction action);
 // The stable names of every action, for the key registry.
 std::vector<std::string_view> DesktopActionIds();
-// A gamepad button as a hint names it for people: "Y", "LB", "D-pad up", ...
-std::string_view GamepadButtonLabel(GamepadButton button);
 // A hint line that names the control of `action` for `kind`: `touchText` for touch, else
 // "Press <first bound key or button> <purpose>" ("Press Q to change gravity").
 std::string ControlPrompt(InputKind kind, std::span<const DesktopBinding> bindings,

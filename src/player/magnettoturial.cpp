@@ -16,6 +16,7 @@ void Magnettoturial::OnTriggerExit(Collider2D& other) {
 
 void Magnettoturial::Show(bool on) {
   playanimation = on;
+  if (GameObject* text = hintText.Get()) text->SetActive(on);
   if (Animator* animator = Magnetbutton.Get()) {
     animator->SetBool(kParameter, on);
   } else if (!reportedMissing_) {

@@ -1,6 +1,7 @@
 #pragma once
 // A hint zone of the magnet tutorial: while the character stands inside this object's trigger
-// area, the magnet control's animation plays (bool "playanimation" on its Animator).
+// area, the magnet control's animation plays (bool "playanimation" on its Animator) and the hint
+// line that names the magnet control is shown.
 
 #include "engine/anim/anim.h"
 #include "engine/object.h"
@@ -14,6 +15,7 @@ class Magnettoturial : public Behaviour {
 
   Ref<Animator> Magnetbutton;
   bool playanimation = false;  // the character is inside the zone
+  Ref<GameObject> hintText;    // optional: shown only while the character is inside
 
   void OnTriggerEnter(Collider2D& other) override;
   void OnTriggerExit(Collider2D& other) override;

@@ -161,6 +161,8 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
     finish->gameManagerObject = rig.gameManager->gameObject();
     finish->timeDisplayer = rig.clock;
   }
+  if (FinishPoint* finish = scene.FindObjectOfType<FinishPoint>(true))
+    AddFinishPointer(scene, rig, finish->gameObject());
   for (BoxGravity* box : scene.FindObjectsOfType<BoxGravity>(true)) box->movementScript = rig.driver;
   for (Switch* station : scene.FindObjectsOfType<Switch>(true)) {
     station->movement = rig.driver;
@@ -169,7 +171,7 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
     AddSwitchPrompt(scene, rig, *station);
   }
   for (Magnettoturial* hint : scene.FindObjectsOfType<Magnettoturial>(true))
-    hint->Magnetbutton = rig.magnetToggle->GetComponent<Animator>();
+    AddMagnetHint(scene, rig, *hint);
   return rig;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "economy/skins_controller.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/synth.h"
@@ -11,16 +12,10 @@
 #include "engine/render/render.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
-#include "economy/skins_controller.h"
 #include "flow/display_time.h"
 #include "flow/game_manager.h"
 #include "flow/level_loader.h"
 #include "flow/pause_menu.h"
-#include "presentation/animated_image.h"
-#include "presentation/art/character_rig.h"
-#include "presentation/audio_manager.h"
-#include "presentation/camera_follow.h"
-#include "presentation/screen_fit.h"
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
 #include "player/control_hint.h"
@@ -28,10 +23,17 @@
 #include "player/controls_page.h"
 #include "player/desktop_controls.h"
 #include "player/grab_controller.h"
+#include "player/magnettoturial.h"
 #include "player/moon_controller.h"
 #include "player/player_lives.h"
 #include "player/player_movement.h"
 #include "player/switch.h"
+#include "presentation/animated_image.h"
+#include "presentation/art/character_rig.h"
+#include "presentation/audio_manager.h"
+#include "presentation/camera_follow.h"
+#include "presentation/finish_pointer.h"
+#include "presentation/screen_fit.h"
 
 namespace sky {
 namespace {
@@ -94,6 +96,37 @@ void ArrowButtonAt(Scene& scene, Transform* group, const char* name, Vec2 lowerL
   look.image = b.GetComponent<Image>();
 }
 
+// Level hints and markers added after the rig draw under the controls page, the pause menu and
+// the transition overlay: just before the controls button, the first of those.
+void UnderMenus(GameObject& o) {
+  Transform* hud = o.transform().parent();
+  if (!hud) return;
+  if (const Transform* first = hud->Find("ControlsButton"))
+    o.transform().SetSiblingIndex(first->GetSiblingIndex());
+}
+
+// A hint line above the character, on a soft plate so it reads over any backdrop, naming the
+// control of `action` for the input in use. Wide enough for the longest control name
+// ("Press Right Shift to change gravity"). Hidden: the zone or station that owns it shows it.
+GameObject& ControlHintPlate(Scene& scene, const LevelRig& rig, const char* name,
+                             DesktopAction action, const char* touchText, const char* purpose) {
+  GameObject& hint = Ui(scene, name, &rig.hud->transform(), {460, 590}, {1000, 80});
+  hint.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(0.55f),
+                                    .look = ImageLook::Rounded,
+                                    .cornerRadius = 40,
+                                    .raycastTarget = false});
+  GameObject& label = CreateUiObject(scene, "Label", &hint.transform(), RectDef::Fill());
+  auto& prompt = label.AddComponent<ControlHint>();
+  prompt.label = label.AddComponent<Text>(TextDef{.fontSize = 44});
+  prompt.desktop = rig.character->GetComponent<DesktopControls>();
+  prompt.action = action;
+  prompt.touchText = touchText;
+  prompt.purpose = purpose;
+  UnderMenus(hint);
+  hint.SetActive(false);
+  return hint;
+}
+
 }  // namespace
 
 void EnsureSoundPlayer(Scene& scene) {
@@ -126,24 +159,53 @@ void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station) {
                                     .polygon = {{0.3f, 0.4f}, {0.7f, 0.4f}, {0.5f, 0.0f}},
                                     .raycastTarget = false});
   button.AddComponent<Button>().onClick.AddListener([&station] { station.Switchi(); });
-  // Above the character and the station's globe, on a soft plate so it reads over any backdrop.
-  // Wide enough for the longest control name ("Press RightShift to change gravity").
-  GameObject& hint = Ui(scene, "SwitchHint", h, {460, 590}, {1000, 80});
-  hint.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(0.55f),
-                                    .look = ImageLook::Rounded,
-                                    .cornerRadius = 40,
-                                    .raycastTarget = false});
-  GameObject& label = CreateUiObject(scene, "Label", &hint.transform(), RectDef::Fill());
-  auto& prompt = label.AddComponent<ControlHint>();
-  prompt.label = label.AddComponent<Text>(TextDef{.fontSize = 44});
-  prompt.desktop = rig.character->GetComponent<DesktopControls>();
-  prompt.action = DesktopAction::Switch;
-  prompt.touchText = "Tap the switch to change gravity";
-  prompt.purpose = "to change gravity";
+  GameObject& hint = ControlHintPlate(scene, rig, "SwitchHint", DesktopAction::Switch,
+                                      "Tap the switch to change gravity", "to change gravity");
   button.SetActive(false);
-  hint.SetActive(false);
   station.switchButton = button;
   station.interactText = hint;
+}
+
+void AddMagnetHint(Scene& scene, const LevelRig& rig, Magnettoturial& zone) {
+  if (rig.magnetToggle) zone.Magnetbutton = rig.magnetToggle->GetComponent<Animator>();
+  zone.hintText = ControlHintPlate(scene, rig, "MagnetHint", DesktopAction::Magnet,
+                                   "Tap the magnet to pick up the box", "to pick up the box");
+}
+
+void AddFinishPointer(Scene& scene, const LevelRig& rig, GameObject& finish) {
+  GameObject& holder =
+      CreateUiObject(scene, "FinishPointer", &rig.hud->transform(), RectDef::Fill());
+  constexpr float kSize = 110;
+  GameObject& marker = CreateUiObject(scene, "FinishMarker", &holder.transform(),
+                                      RectDef{.anchorMin = {0, 0},
+                                              .anchorMax = {0, 0},
+                                              .pivot = {0.5f, 0.5f},
+                                              .sizeDelta = {kSize, kSize}});
+  marker.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(0.7f),
+                                      .look = ImageLook::Circle,
+                                      .outlineWidth = 5,
+                                      .outlineColor = UiPalette::kAccent,
+                                      .raycastTarget = false});
+  GameObject& glyph =
+      CreateUiObject(scene, "Arrow", &marker.transform(), RectDef::Fill(kSize * 0.14f));
+  auto& pointer = holder.AddComponent<FinishPointer>();
+  pointer.arrow = glyph.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent,
+                                                     .look = ImageLook::Polygon,
+                                                     .polygon = FinishPointer::ArrowToward({1, 0}),
+                                                     .raycastTarget = false});
+  GameObject& caption = CreateUiObject(scene, "Caption", &marker.transform(),
+                                       RectDef{.anchorMin = {0.5f, 0},
+                                               .anchorMax = {0.5f, 0},
+                                               .pivot = {0.5f, 1},
+                                               .sizeDelta = {220, 44},
+                                               .anchoredPosition = {0, -4}});
+  caption.AddComponent<Text>(
+      TextDef{.text = "Finish", .fontSize = 32, .color = UiPalette::kAccent, .bold = true});
+  pointer.target = finish;
+  pointer.camera = rig.camera->GetComponent<Camera>();
+  pointer.marker = marker;
+  UnderMenus(holder);
+  marker.SetActive(false);
 }
 
 LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
@@ -353,10 +415,11 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   std::vector<std::pair<DesktopAction, Button*>> rowButtons;
   int row = 0;
   for (const DesktopBinding& b : DefaultDesktopBindings()) {
-    const float x = row % 2 == 0 ? -390.f : 390.f;
+    // Wide enough for the longest row, "Fly down (moon mode):  S, Down arrow, D-pad down".
+    const float x = row % 2 == 0 ? -415.f : 415.f;
     const float y = -352.f - 74.f * static_cast<float>(row / 2);
     GameObject& r = CreateUiObject(scene, ("Bind" + std::string(DesktopActionId(b.action))).c_str(), pg,
-                                   RectDef::Place({0.5f, 1}, {x, y}, {740, 66}));
+                                   RectDef::Place({0.5f, 1}, {x, y}, {800, 66}));
     r.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.6f), .look = ImageLook::Rounded,
                                    .cornerRadius = 18});
     auto& label = CreateUiObject(scene, "Label", &r.transform(), RectDef::Fill(18))

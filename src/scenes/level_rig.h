@@ -52,6 +52,14 @@ LevelLoader& AddLevelLoader(Scene& scene, GameObject& owner, GameObject& canvas)
 class Switch;
 void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station);
 
+// The magnet hint zone's prompt: the zone pulses the magnet toggle and shows a hint line naming
+// the magnet control of the input in use, while the character is inside.
+class Magnettoturial;
+void AddMagnetHint(Scene& scene, const LevelRig& rig, Magnettoturial& zone);
+
+// A marker at the edge of the HUD that points toward `finish` while it is out of view.
+void AddFinishPointer(Scene& scene, const LevelRig& rig, GameObject& finish);
+
 // The sound player, made once per process and carried across scenes.
 void EnsureSoundPlayer(Scene& scene);
 

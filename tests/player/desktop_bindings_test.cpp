@@ -30,7 +30,7 @@ TEST(DesktopBindings, RebindingIsStoredAndConflictsAreRefused) {
   EXPECT_TRUE(RebindKey(*prefs, DesktopAction::Magnet, Key::M, why));  // its own key again
 
   EXPECT_FALSE(RebindButton(*prefs, DesktopAction::Jump, GamepadButton::West, why));
-  EXPECT_EQ(why, "PadWest is already used by Magnet on / off");
+  EXPECT_EQ(why, "X is already used by Magnet on / off");
   EXPECT_TRUE(RebindButton(*prefs, DesktopAction::Jump, GamepadButton::East, why));
   EXPECT_EQ(Of(LoadDesktopBindings(*prefs), DesktopAction::Jump).buttons,
             std::vector<GamepadButton>{GamepadButton::East});
@@ -77,8 +77,46 @@ TEST(DesktopBindings, APromptNamesTheBoundControlOfTheInputInUse) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ControlPrompt(c.kind, c.table, c.action, "Tap it", "to do it"), c.expected);
   }
-  for (int g = 0; g < kGamepadButtonCount; ++g)
-    EXPECT_FALSE(GamepadButtonLabel(static_cast<GamepadButton>(g)).empty()) << g;
+}
+
+TEST(DesktopBindings, ControlsAreNamedAsPrintedOnTheKeyOrThePad) {
+  const std::pair<Key, const char*> keys[] = {
+      {Key::E, "E"},
+      {Key::Digit7, "7"},
+      {Key::Space, "Space"},
+      {Key::F1, "F1"},
+      {Key::Return, "Enter"},
+      {Key::Escape, "Esc"},
+      {Key::Left, "Left arrow"},
+      {Key::RightShift, "Right Shift"},
+      {Key::LeftCtrl, "Left Ctrl"},
+      {Key::LeftBracket, "["},
+      {Key::Backquote, "`"},
+      {Key::Keypad5, "Num 5"},
+      {Key::KeypadEnter, "Num Enter"},
+      {Key::PageDown, "Page Down"},
+  };
+  for (const auto& [key, label] : keys) EXPECT_EQ(KeyLabel(key), label) << KeyName(key);
+  const std::pair<GamepadButton, const char*> buttons[] = {
+      {GamepadButton::South, "A"},         {GamepadButton::West, "X"},
+      {GamepadButton::North, "Y"},         {GamepadButton::LeftShoulder, "LB"},
+      {GamepadButton::DpadUp, "D-pad up"}, {GamepadButton::Start, "Start"},
+  };
+  for (const auto& [button, label] : buttons)
+    EXPECT_EQ(GamepadButtonLabel(button), label) << GamepadButtonName(button);
+  // Every control has a label, and no label is an internal "Pad..." name.
+  for (int k = 0; k < kKeyCount; ++k) EXPECT_FALSE(KeyLabel(static_cast<Key>(k)).empty()) << k;
+  for (int g = 0; g < kGamepadButtonCount; ++g) {
+    const std::string_view label = GamepadButtonLabel(static_cast<GamepadButton>(g));
+    EXPECT_FALSE(label.empty() || label.starts_with("Pad")) << g;
+  }
+  // A prompt uses the label too.
+  auto prefs = PreferenceStore::InMemory();
+  std::string why;
+  ASSERT_TRUE(RebindKey(*prefs, DesktopAction::Switch, Key::RightShift, why));
+  EXPECT_EQ(ControlPrompt(InputKind::Keyboard, LoadDesktopBindings(*prefs), DesktopAction::Switch,
+                          "Tap it", "to do it"),
+            "Press Right Shift to do it");
 }
 
 TEST(DesktopBindings, TheExtensionKeysAreInTheRegistry) {

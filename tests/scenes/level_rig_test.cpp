@@ -1,13 +1,14 @@
 // The rig around every level, as a real level scene builds it: exactly the chosen scheme's
 // controls for the starting gravity mode are shown, a finger on one of them is the control's and
-// not a jump, the station's hint names the control of the input in use, and the pause menu
-// applies its settings when the level starts and is reachable while its overlay is closed; the
-// pause stops the shown clock.
+// not a jump, the station's and the magnet zone's hints name the control of the input in use, and
+// the pause menu applies its settings when the level starts and is reachable while its overlay is
+// closed; the pause stops the shown clock.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,9 +23,12 @@
 #include "flow/finish_point.h"
 #include "flow/pause_menu.h"
 #include "player/control_hint.h"
+#include "player/controls_page.h"
 #include "player/desktop_controls.h"
+#include "player/magnettoturial.h"
 #include "player/player_movement.h"
 #include "player/switch.h"
+#include "presentation/finish_pointer.h"
 #include "scenes/level_rig.h"
 #include "scenes/screens_fixture.h"
 
@@ -100,14 +104,30 @@ TEST(LevelRig, ASecondFingerOnAnArrowIsNoJump) {
 
 // The station's hint names the switch control of the input the player used last, and follows a
 // change of input or a rebinding at once.
-TEST(LevelRig, TheSwitchHintNamesTheControlOfTheInputInUse) {
+// The rig over a plain floor, still being built: the test adds its own objects and ends the build.
+struct FloorRig {
+  FloorRig(Vec2 spawn, Vec2 floorCentre, float floorWidth) {
+    scene.BeginBuild();
+    rig = BuildLevelRig(scene, LevelRigDef{.spawn = spawn});
+    GameObject& floor = scene.CreateObject("Floor");
+    floor.layer = Layers::Ground;
+    floor.transform().SetPosition(floorCentre);
+    floor.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {floorWidth, 1}});
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      scene.input().BeginFrame();
+      scene.RunFrame(1.f / 60);
+    }
+  }
   Scene scene;
-  scene.BeginBuild();
-  const LevelRig rig = BuildLevelRig(scene, LevelRigDef{.spawn = {2, 2}});
-  GameObject& floor = scene.CreateObject("Floor");
-  floor.layer = Layers::Ground;
-  floor.transform().SetPosition(Vec2{2, 1});
-  floor.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {10, 1}});
+  LevelRig rig;
+};
+
+TEST(LevelRig, TheSwitchHintNamesTheControlOfTheInputInUse) {
+  FloorRig f({2, 2}, {2, 1}, 10);
+  Scene& scene = f.scene;
+  const LevelRig& rig = f.rig;
   GameObject& stationObject = scene.CreateObject("Station");
   stationObject.transform().SetPosition(Vec2{2, 2});
   auto& station = stationObject.AddComponent<Switch>();
@@ -117,12 +137,7 @@ TEST(LevelRig, TheSwitchHintNamesTheControlOfTheInputInUse) {
   AddSwitchPrompt(scene, rig, station);
   scene.EndBuild();
   Input& in = scene.input();
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      in.BeginFrame();
-      scene.RunFrame(1.f / 60);
-    }
-  };
+  auto frames = [&](int n) { f.Frames(n); };
   // One frame with the control down, one with it up.
   auto use = [&](auto down, auto up) {
     down();
@@ -164,6 +179,112 @@ TEST(LevelRig, TheSwitchHintNamesTheControlOfTheInputInUse) {
   EXPECT_EQ(hint(), "Press G to change gravity");
 }
 
+// The magnet zone's hint line shows only while the character is inside, and names the magnet
+// control of the input in use.
+TEST(LevelRig, TheMagnetHintNamesTheMagnetControlWhileTheCharacterIsInTheZone) {
+  FloorRig f({2, 1.5f}, {10, 0.5f}, 30);
+  Scene& scene = f.scene;
+  const LevelRig& rig = f.rig;
+  GameObject& zoneObject = scene.CreateObject("MagnetHint");
+  zoneObject.layer = Layers::Trigger;
+  zoneObject.transform().SetPosition(Vec2{6, 2});
+  zoneObject.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {3, 2}, .isTrigger = true});
+  auto& zone = zoneObject.AddComponent<Magnettoturial>();
+  AddMagnetHint(scene, rig, zone);
+  scene.EndBuild();
+  Input& in = scene.input();
+  auto frames = [&](int n) { f.Frames(n); };
+  auto x = [&] { return rig.character->transform().position().x; };
+  GameObject* plate = zone.hintText.Get();
+  ASSERT_NE(plate, nullptr);
+  const ControlHint* hint = plate->GetComponentInChildren<ControlHint>(true);
+  ASSERT_TRUE(hint && hint->label);
+
+  frames(10);
+  EXPECT_FALSE(plate->activeSelf());
+  in.KeyDown(Key::D);  // walk into the zone with the keyboard
+  for (int i = 0; i < 300 && x() < 6; ++i) frames(1);
+  in.KeyUp(Key::D);
+  frames(20);
+  ASSERT_TRUE(zone.playanimation) << "x = " << x();
+  EXPECT_TRUE(plate->activeSelf());
+
+  struct Case {
+    const char* input;
+    std::function<void(bool down)> use;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"keyboard", [&](bool d) { d ? in.KeyDown(Key::Tab) : in.KeyUp(Key::Tab); },
+       "Press E to pick up the box"},
+      {"gamepad",
+       [&](bool d) { d ? in.ButtonDown(GamepadButton::East) : in.ButtonUp(GamepadButton::East); },
+       "Press X to pick up the box"},
+      {"touch",
+       [&](bool d) {
+         d ? in.TouchDown(0, {900, 300}) : in.TouchUp(0, {900, 300});
+       },
+       "Tap the magnet to pick up the box"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    c.use(true);
+    frames(1);
+    c.use(false);
+    frames(60);  // a touch in the play area is a jump: land again, still in the zone
+    ASSERT_TRUE(plate->activeSelf());
+    EXPECT_EQ(hint->label->text, c.expected);
+  }
+
+  std::string why;
+  ASSERT_TRUE(RebindButton(scene.prefs(), DesktopAction::Magnet, GamepadButton::RightShoulder, why))
+      << why;
+  rig.character->GetComponent<DesktopControls>()->Reload();
+  in.ButtonDown(GamepadButton::East);
+  frames(1);
+  in.ButtonUp(GamepadButton::East);
+  frames(1);
+  EXPECT_EQ(hint->label->text, "Press RB to pick up the box");
+
+  in.KeyDown(Key::D);  // and out of it on the other side
+  for (int i = 0; i < 300 && x() < 10; ++i) frames(1);
+  in.KeyUp(Key::D);
+  frames(5);
+  EXPECT_FALSE(zone.playanimation);
+  EXPECT_FALSE(plate->activeSelf());
+}
+
+// The controls page names every control as it is printed on the key or the pad.
+TEST(LevelRig, TheControlsPageNamesKeysAndButtonsAsPeopleKnowThem) {
+  Scene scene;
+  scene.BeginBuild();
+  BuildLevelRig(scene, LevelRigDef{});
+  scene.EndBuild();
+  scene.input().BeginFrame();
+  scene.RunFrame(1.f / 60);
+  ControlsPage* page = scene.FindObjectOfType<ControlsPage>(true);
+  ASSERT_NE(page, nullptr);
+  auto row = [&](DesktopAction a) -> std::string {
+    for (auto& [action, label] : page->rows)
+      if (action == a && label) return label->text;
+    return "(no row)";
+  };
+  std::string why;
+  ASSERT_TRUE(RebindKey(scene.prefs(), DesktopAction::Switch, Key::RightShift, why)) << why;
+  ASSERT_TRUE(RebindButton(scene.prefs(), DesktopAction::Switch, GamepadButton::LeftShoulder, why))
+      << why;
+  page->RefreshLabels();
+  const std::pair<DesktopAction, const char*> expected[] = {
+      {DesktopAction::Left, "Run left:  A, Left arrow, D-pad left"},
+      {DesktopAction::Up, "Fly up (moon mode):  W, Up arrow, D-pad up"},
+      {DesktopAction::Jump, "Jump:  Space, W, Up arrow, A"},
+      {DesktopAction::Magnet, "Magnet on / off:  E, X"},
+      {DesktopAction::Switch, "Gravity switch:  Right Shift, LB"},
+      {DesktopAction::Pause, "Pause:  Esc, Start"},
+  };
+  for (const auto& [action, text] : expected) EXPECT_EQ(row(action), text);
+}
+
 class LevelRigTest : public test_support::ScreensTest {
  protected:
   LevelRigTest() {
@@ -203,6 +324,28 @@ TEST_F(LevelRigTest, StoredVolumesAndTheButtonsSchemeApplyWhenTheLevelStarts) {
   EXPECT_TRUE(Shown("EarthButtons"));
   EXPECT_FALSE(Shown("EarthJoystick"));
   EXPECT_FALSE(PauseMenu::GameIsPaused);
+}
+
+// Level 2's finish is far right of the start: a marker at the edge points to it until the
+// finish itself comes into view. It draws under the menus.
+TEST_F(LevelRigTest, TheFinishMarkerShowsWhileTheFinishIsOutOfView) {
+  Open(3);
+  Run(0.1f);
+  ASSERT_TRUE(Shown("FinishMarker"));
+  const FinishPointer* pointer = scene.FindObjectOfType<FinishPointer>();
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_TRUE(pointer->pointing());
+  const Transform* holder = &pointer->transform();
+  const Transform* page = holder->parent()->Find("ControlsPage");
+  ASSERT_NE(page, nullptr);
+  EXPECT_LT(holder->GetSiblingIndex(), page->GetSiblingIndex());
+
+  FinishPoint* finish = scene.FindObjectOfType<FinishPoint>();
+  ASSERT_NE(finish, nullptr);
+  finish->player->transform().SetPosition(finish->transform().position().xy() - Vec2{4, 0});
+  Run(1.5f);  // the camera glides over
+  EXPECT_FALSE(Shown("FinishMarker"));
+  EXPECT_FALSE(finish->isCompletingLevel);
 }
 
 TEST_F(LevelRigTest, ReachingTheFinishHidesThePauseButton) {
