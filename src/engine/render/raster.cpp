@@ -171,37 +171,26 @@ bool Snap(const RasterTarget& target, const SDL_Vertex& v, Point& out) {
 }
 
 #if defined(__SSE2__)
-// Blend for pixels px[0..count) in one colour, alpha[i] each, four at a time in 16-bit lanes;
-// returns how many it did (a multiple of four). The same arithmetic as Blend.
-int BlendRun(uint32_t* px, const uint32_t* alpha, int count, uint8_t r, uint8_t g, uint8_t b) {
+// Blend for four pixels in one colour, alpha `a` each (32-bit lanes, 0..255): the same arithmetic
+// as Blend. `color` holds the colour as 16-bit lanes b, g, r, 255 (the target's alpha counts
+// 255) for two pixels, `opaque` the packed colour with alpha 255 for four.
+inline __m128i BlendFourInOne(__m128i dst, __m128i a, __m128i color, __m128i opaque) {
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-  // The colour as 16-bit lanes b, g, r, 255 (the target's alpha counts 255), for two pixels.
-  const __m128i color = _mm_set_epi16(255, r, g, b, 255, r, g, b);
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(Pack(r, g, b, 255)));
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
-    __m128i* at = reinterpret_cast<__m128i*>(px + i);
-    const __m128i dst = _mm_loadu_si128(at);
-    // Each pixel's alpha spread over its four lanes.
-    const __m128i a16 = _mm_packs_epi32(a, a);            // a0 a1 a2 a3 a0 a1 a2 a3
-    const __m128i spread = _mm_unpacklo_epi16(a16, a16);  // a0 a0 a1 a1 a2 a2 a3 a3
-    const __m128i lo = _mm_unpacklo_epi32(spread, spread), hi = _mm_unpackhi_epi32(spread, spread);
-    auto mixHalf = [&](__m128i d, __m128i aa) {
-      const __m128i share = _mm_srli_epi16(_mm_mullo_epi16(color, aa), 8);
-      const __m128i keep = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, aa)), 8);
-      return _mm_add_epi16(share, keep);
-    };
-    const __m128i mixed = _mm_packus_epi16(mixHalf(_mm_unpacklo_epi8(dst, zero), lo),
-                                           mixHalf(_mm_unpackhi_epi8(dst, zero), hi));
-    const __m128i none = _mm_cmpeq_epi32(a, zero);
-    const __m128i all = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
-    const __m128i out =
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(none, dst), _mm_and_si128(all, opaque)),
-                     _mm_andnot_si128(_mm_or_si128(none, all), mixed));
-    _mm_storeu_si128(at, out);
-  }
-  return i;
+  // Each pixel's alpha spread over its four lanes.
+  const __m128i a16 = _mm_packs_epi32(a, a);            // a0 a1 a2 a3 a0 a1 a2 a3
+  const __m128i spread = _mm_unpacklo_epi16(a16, a16);  // a0 a0 a1 a1 a2 a2 a3 a3
+  const __m128i lo = _mm_unpacklo_epi32(spread, spread), hi = _mm_unpackhi_epi32(spread, spread);
+  auto mixHalf = [&](__m128i d, __m128i aa) {
+    const __m128i share = _mm_srli_epi16(_mm_mullo_epi16(color, aa), 8);
+    const __m128i keep = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, aa)), 8);
+    return _mm_add_epi16(share, keep);
+  };
+  const __m128i mixed = _mm_packus_epi16(mixHalf(_mm_unpacklo_epi8(dst, zero), lo),
+                                         mixHalf(_mm_unpackhi_epi8(dst, zero), hi));
+  const __m128i none = _mm_cmpeq_epi32(a, zero);
+  const __m128i all = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(none, dst), _mm_and_si128(all, opaque)),
+                      _mm_andnot_si128(_mm_or_si128(none, all), mixed));
 }
 #endif
 
@@ -656,8 +645,16 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
   const float slope2 = (h.alpha2 - h.alpha1) / (h.d2 - h.d1);
   const uint32_t redBlue = RedBlue(h.r, h.b), alphaGreen = AlphaGreen(h.g);
   const uint32_t opaque = Pack(h.r, h.g, h.b, 255);
-  constexpr int kChunk = 256;
-  alignas(16) uint32_t alpha[kChunk];
+#if defined(__SSE2__)
+  const __m128 halfU = _mm_set1_ps(h.halfU), halfV = _mm_set1_ps(h.halfV);
+  const __m128 d1 = _mm_set1_ps(h.d1), d2 = _mm_set1_ps(h.d2), zero = _mm_setzero_ps();
+  const __m128 signBit = _mm_set1_ps(-0.f), top = _mm_set1_ps(255.f);
+  const __m128 axisX = _mm_set1_ps(ux), axisY = _mm_set1_ps(uy), steps = _mm_set_ps(3, 2, 1, 0);
+  const __m128 rise = _mm_set1_ps(rise0), slopeIn = _mm_set1_ps(slope1);
+  const __m128 alphaMid = _mm_set1_ps(h.alpha1), slopeOut = _mm_set1_ps(slope2);
+  const __m128i color16 = _mm_set_epi16(255, h.r, h.g, h.b, 255, h.r, h.g, h.b);
+  const __m128i opaque4 = _mm_set1_epi32(static_cast<int>(opaque));
+#endif
   for (int y = y0; y < y1; ++y) {
     const float dy = static_cast<float>(y) - cy;
     // |u| <= reachU and |v| <= reachV, u = dx * ux + dy * uy, v = dy * ux - dx * uy.
@@ -676,70 +673,59 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
     if (lo > hi) continue;
     const int xa = std::max(target.x0, static_cast<int>(std::ceil(cx + lo)));
     const int xb = std::min(target.x1 - 1, static_cast<int>(std::floor(cx + hi)));
-    uint32_t* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+    if (xa > xb) continue;
+    uint32_t* const px = target.pixels + static_cast<ptrdiff_t>(y) * target.stride + xa;
     if (y + kRowsAhead < y1)
-      for (int x = xa; x <= xb; x += 16)
-        __builtin_prefetch(row + kRowsAhead * target.stride + x, 1);
-    for (int x = xa; x <= xb; x += kChunk) {
-      // Rounded up to whole fours where the target goes on: the pixels past the reach are
-      // weighed like the others, get no light and stay as they are.
-      int count = std::min(kChunk, xb - x + 1);
-      count = std::min((count + 3) / 4 * 4, std::min(kChunk, target.x1 - x));
-      int k = 0;
-      const float dx0 = static_cast<float>(x) - cx;
+      for (int x = 0; x <= xb - xa; x += 16)
+        __builtin_prefetch(px + kRowsAhead * target.stride + x, 1);
+    // Rounded up to whole fours where the target goes on: the pixels past the reach are weighed
+    // like the others, get no light and stay as they are.
+    const int count = std::min((xb - xa + 1 + 3) / 4 * 4, target.x1 - xa);
+    const float dx0 = static_cast<float>(xa) - cx;
+    int k = 0;
 #if defined(__SSE2__)
-      // Four pixels at a time: the same arithmetic as below, without a branch.
-      const __m128 halfU = _mm_set1_ps(h.halfU), halfV = _mm_set1_ps(h.halfV);
-      const __m128 d1 = _mm_set1_ps(h.d1), d2 = _mm_set1_ps(h.d2), zero = _mm_setzero_ps();
-      const __m128 signBit = _mm_set1_ps(-0.f), top = _mm_set1_ps(255.f);
-      const __m128 axisX = _mm_set1_ps(ux), axisY = _mm_set1_ps(uy);
-      const __m128 rowU = _mm_set1_ps(dy * uy), rowV = _mm_set1_ps(dy * ux);
-      // Along the rectangle's long sides (no pixel of the stretch beyond its ends) the distance
-      // is the one across it, without a square root.
-      const float uFirst = dx0 * ux + dy * uy, uLast = uFirst + static_cast<float>(count - 1) * ux;
-      const bool beside = std::abs(uFirst) <= h.halfU && std::abs(uLast) <= h.halfU;
-      for (; k + 4 <= count; k += 4) {
-        const float first = dx0 + static_cast<float>(k);
-        const __m128 dx = _mm_add_ps(_mm_set1_ps(first), _mm_set_ps(3, 2, 1, 0));
-        const __m128 vv = _mm_sub_ps(rowV, _mm_mul_ps(dx, axisY));
-        const __m128 dv = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, vv), halfV), zero);
-        __m128 dd, d;
-        if (beside) {
-          d = dv;
-          dd = dv;  // only its sign is asked
-        } else {
-          const __m128 uu = _mm_add_ps(_mm_mul_ps(dx, axisX), rowU);
-          const __m128 du = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, uu), halfU), zero);
-          dd = _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv));
-          d = _mm_sqrt_ps(dd);
-        }
-        const __m128 inner = _mm_add_ps(_mm_set1_ps(rise0), _mm_mul_ps(_mm_set1_ps(slope1), d));
-        const __m128 outer =
-            _mm_add_ps(_mm_set1_ps(h.alpha1), _mm_mul_ps(_mm_set1_ps(slope2), _mm_sub_ps(d, d1)));
-        const __m128 first1 = _mm_cmplt_ps(d, d1);
-        __m128 a = _mm_or_ps(_mm_and_ps(first1, inner), _mm_andnot_ps(first1, outer));
-        a = _mm_min_ps(_mm_max_ps(a, zero), top);
-        const __m128 lit = _mm_and_ps(_mm_cmpgt_ps(dd, zero), _mm_cmplt_ps(d, d2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + k),
-                         _mm_cvttps_epi32(_mm_and_ps(lit, a)));
+    // Four pixels at a time: the same arithmetic as below, without a branch, the light blended
+    // as it is found; fours that get none (inside the rectangle, past the reach) are left alone.
+    const __m128 rowU = _mm_set1_ps(dy * uy), rowV = _mm_set1_ps(dy * ux);
+    // Along the rectangle's long sides (no pixel of the row beyond its ends) the distance is
+    // the one across it, without a square root.
+    const float uFirst = dx0 * ux + dy * uy, uLast = uFirst + static_cast<float>(count - 1) * ux;
+    const bool beside = std::abs(uFirst) <= h.halfU && std::abs(uLast) <= h.halfU;
+    for (; k + 4 <= count; k += 4) {
+      const __m128 dx = _mm_add_ps(_mm_set1_ps(dx0 + static_cast<float>(k)), steps);
+      const __m128 vv = _mm_sub_ps(rowV, _mm_mul_ps(dx, axisY));
+      const __m128 dv = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, vv), halfV), zero);
+      __m128 dd, d;
+      if (beside) {
+        d = dv;
+        dd = dv;  // only its sign is asked
+      } else {
+        const __m128 uu = _mm_add_ps(_mm_mul_ps(dx, axisX), rowU);
+        const __m128 du = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, uu), halfU), zero);
+        dd = _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv));
+        d = _mm_sqrt_ps(dd);
       }
+      const __m128 lit = _mm_and_ps(_mm_cmpgt_ps(dd, zero), _mm_cmplt_ps(d, d2));
+      if (_mm_movemask_ps(lit) == 0) continue;
+      const __m128 inner = _mm_add_ps(rise, _mm_mul_ps(slopeIn, d));
+      const __m128 outer = _mm_add_ps(alphaMid, _mm_mul_ps(slopeOut, _mm_sub_ps(d, d1)));
+      const __m128 first1 = _mm_cmplt_ps(d, d1);
+      __m128 a = _mm_or_ps(_mm_and_ps(first1, inner), _mm_andnot_ps(first1, outer));
+      a = _mm_min_ps(_mm_max_ps(a, zero), top);
+      const __m128i alpha = _mm_cvttps_epi32(_mm_and_ps(lit, a));
+      __m128i* at = reinterpret_cast<__m128i*>(px + k);
+      _mm_storeu_si128(at, BlendFourInOne(_mm_loadu_si128(at), alpha, color16, opaque4));
+    }
 #endif
-      for (; k < count; ++k) {
-        const float dx = dx0 + static_cast<float>(k);
-        const float du = std::max(std::abs(dx * ux + dy * uy) - h.halfU, 0.f);
-        const float dv = std::max(std::abs(dy * ux - dx * uy) - h.halfV, 0.f);
-        const float dd = du * du + dv * dv;
-        const float d = std::sqrt(dd);
-        float a = d < h.d1 ? rise0 + slope1 * d : h.alpha1 + slope2 * (d - h.d1);
-        a = (dd > 0 && d < h.d2) ? std::clamp(a, 0.f, 255.f) : 0.f;
-        alpha[k] = static_cast<uint32_t>(a);
-      }
-      uint32_t* px = row + x;
-      k = 0;
-#if defined(__SSE2__)
-      k = BlendRun(px, alpha, count, h.r, h.g, h.b);
-#endif
-      for (; k < count; ++k) px[k] = Blend(px[k], redBlue, alphaGreen, opaque, alpha[k]);
+    for (; k < count; ++k) {
+      const float dx = dx0 + static_cast<float>(k);
+      const float du = std::max(std::abs(dx * ux + dy * uy) - h.halfU, 0.f);
+      const float dv = std::max(std::abs(dy * ux - dx * uy) - h.halfV, 0.f);
+      const float dd = du * du + dv * dv;
+      const float d = std::sqrt(dd);
+      float a = d < h.d1 ? rise0 + slope1 * d : h.alpha1 + slope2 * (d - h.d1);
+      a = (dd > 0 && d < h.d2) ? std::clamp(a, 0.f, 255.f) : 0.f;
+      px[k] = Blend(px[k], redBlue, alphaGreen, opaque, static_cast<uint32_t>(a));
     }
   }
 }
