@@ -23,8 +23,11 @@ float SignedArea(std::span<const Vec2> p) {
   return sum * 0.5f;
 }
 
+// Rounded to the nearest level, halves up, as std::lround would (in double the half is added
+// exactly), without its call: every vertex takes four. Not a number counts as 0.
 uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+  if (!(v > 0)) return 0;
+  return static_cast<uint8_t>(static_cast<double>(std::min(v, 1.f) * 255.f) + 0.5);
 }
 
 // Inside or on the edges of the counter-clockwise (positive area) triangle abc.
