@@ -202,5 +202,127 @@ TEST(Raster, ConvexFillRefusesWhatItsFanWouldFillDifferently) {
   }
 }
 
+// An outline's ring: the same regular polygon inside it, its sides `width` in (the corners
+// moved along their mitres), and the quads between the two cut as the painter's bands cut them.
+struct Ring {
+  std::vector<SDL_Vertex> outer, inner;
+};
+Ring RegularRing(float cx, float cy, float r, float width, int n, float turn, bool clockwise,
+                 SDL_Color c) {
+  const float inset = width / std::cos(3.14159265f / static_cast<float>(n));
+  return {Regular(cx, cy, r, n, turn, clockwise, c),
+          Regular(cx, cy, r - inset, n, turn, clockwise, c)};
+}
+
+void FillBandTriangles(const RasterTarget& target, const Ring& ring, RasterBlend blend) {
+  const size_t n = ring.outer.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t next = (k + 1) % n;
+    FillTriangle(target, ring.inner[k], ring.inner[next], ring.outer[k], blend);
+    FillTriangle(target, ring.inner[next], ring.outer[next], ring.outer[k], blend);
+  }
+}
+
+bool FillAsRing(const RasterTarget& target, const Ring& ring, RasterBlend blend) {
+  std::vector<const SDL_Vertex*> outer, inner;
+  for (const SDL_Vertex& v : ring.outer) outer.push_back(&v);
+  for (const SDL_Vertex& v : ring.inner) inner.push_back(&v);
+  return FillRing(target, outer, inner, blend);
+}
+
+// A ring in one colour filled by rows gives the band's bytes exactly (no pixel drawn twice even
+// where blended), on any target, either way round, down to rings a pixel thick.
+TEST(Raster, RingsFillTheirBandsPixels) {
+  const SDL_Color solid{143, 163, 200, 255}, soft{69, 224, 255, 102};
+  struct Case {
+    const char* what;
+    Ring ring;
+    RasterBlend blend;
+    RasterTarget where;
+  };
+  Picture32 p;
+  const Case cases[] = {
+      {"disc outline", RegularRing(40.3f, 30.7f, 21.4f, 3.f, 28, 0.1f, false, solid),
+       RasterBlend::Replace, p.Target()},
+      {"the other way, blended", RegularRing(40.3f, 30.7f, 21.4f, 3.f, 28, 0.1f, true, soft),
+       RasterBlend::Over, p.Target()},
+      {"thick triangle", RegularRing(50.5f, 35.2f, 28.f, 9.f, 3, 0.4f, false, soft),
+       RasterBlend::Over, p.Target()},
+      {"thin square", RegularRing(30.f, 30.f, 20.f, 1.f, 4, 0.785398f, true, solid),
+       RasterBlend::Replace, p.Target()},
+      {"past every edge", RegularRing(48, 32, 70, 12.f, 6, 0.3f, false, soft), RasterBlend::Over,
+       p.Target()},
+      {"clipped and moved by a viewport", RegularRing(30, 20, 25, 4.f, 12, 0.2f, false, solid),
+       RasterBlend::Replace, p.Target(7, 5, 70, 41, 6, 4)},
+  };
+  for (const Case& c : cases) {
+    Picture32 band, rows;
+    auto aim = [&](Picture32& picture) {
+      RasterTarget t = c.where;
+      t.pixels = picture.pixels.data();
+      return t;
+    };
+    FillBandTriangles(aim(band), c.ring, c.blend);
+    ASSERT_TRUE(FillAsRing(aim(rows), c.ring, c.blend)) << c.what;
+    int differing = 0;
+    for (size_t i = 0; i < band.pixels.size(); ++i) differing += band.pixels[i] != rows.pixels[i];
+    EXPECT_EQ(differing, 0) << c.what;
+    EXPECT_NE(band.pixels, Picture32{}.pixels) << c.what << ": the case draws nothing";
+  }
+  // Many small rings, as outlines of scattered shapes come: where they are filled as rings they
+  // give the band's bytes; the few that are not must be refused, not filled differently.
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> centre(-10, 100), radius(1, 40), angle(0, 6.3f),
+      width(0.5f, 6);
+  std::uniform_int_distribution<int> corners(3, 40);
+  int filled = 0;
+  for (int round = 0; round < 300; ++round) {
+    const Ring ring =
+        RegularRing(centre(rng), centre(rng) * 0.7f, radius(rng), width(rng), corners(rng),
+                    angle(rng), round % 2 == 0, round % 3 == 0 ? solid : soft);
+    const RasterBlend blend = round % 3 == 0 ? RasterBlend::Replace : RasterBlend::Over;
+    Picture32 band, rows;
+    FillBandTriangles(band.Target(), ring, blend);
+    if (!FillAsRing(rows.Target(), ring, blend)) {
+      ASSERT_EQ(rows.pixels, Picture32{}.pixels) << "round " << round << ": drew while refusing";
+      continue;
+    }
+    ++filled;
+    ASSERT_EQ(band.pixels, rows.pixels) << "round " << round;
+  }
+  EXPECT_GT(filled, 200);
+}
+
+// What the ring fill cannot give the band's bytes for, it refuses, drawing nothing.
+TEST(Raster, RingFillRefusesRingsItsBandWouldFillDifferently) {
+  const SDL_Color a{255, 0, 0, 255}, b{0, 0, 255, 255};
+  auto turned = [](Ring ring) {  // the inner outline wound the other way round
+    std::reverse(ring.inner.begin(), ring.inner.end());
+    return ring;
+  };
+  Ring twoColours = RegularRing(40, 30, 20, 3, 8, 0, false, a);
+  twoColours.inner[2].color = b;
+  Ring concave = RegularRing(40, 30, 20, 3, 8, 0, false, a);
+  concave.outer[3].position = {40, 30};
+  struct Case {
+    const char* what;
+    Ring ring;
+  };
+  const Case cases[] = {
+      {"two colours", twoColours},
+      {"an outline wider than the shape (the inner one turned inside out)",
+       RegularRing(40, 30, 10, 14, 6, 0.2f, false, a)},
+      {"inner outline wound against the outer", turned(RegularRing(40, 30, 20, 3, 8, 0, false, a))},
+      {"a concave outer outline", concave},
+      {"corner counts that differ",
+       {Regular(40, 30, 20, 8, 0, false, a), Regular(40, 30, 17, 7, 0, false, a)}},
+  };
+  for (const Case& c : cases) {
+    Picture32 picture;
+    EXPECT_FALSE(FillAsRing(picture.Target(), c.ring, RasterBlend::Replace)) << c.what;
+    EXPECT_EQ(picture.pixels, Picture32{}.pixels) << c.what << ": drew while refusing";
+  }
+}
+
 }  // namespace
 }  // namespace sky

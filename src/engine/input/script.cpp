@@ -65,7 +65,12 @@ std::vector<std::string_view> Split(std::string_view s) {
 }
 
 std::string Quote(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '\'';
+  out += s;
+  out += '\'';
+  return out;
 }
 
 std::optional<double> ParseNumber(std::string_view s) {

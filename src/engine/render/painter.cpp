@@ -23,8 +23,11 @@ float SignedArea(std::span<const Vec2> p) {
   return sum * 0.5f;
 }
 
+// Rounded to the nearest level, halves up, as std::lround would (in double the half is added
+// exactly), without its call: every vertex takes four. Not a number counts as 0.
 uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+  if (!(v > 0)) return 0;
+  return static_cast<uint8_t>(static_cast<double>(std::min(v, 1.f) * 255.f) + 0.5);
 }
 
 // Inside or on the edges of the counter-clockwise (positive area) triangle abc.
@@ -288,6 +291,16 @@ void Painter::Band(std::span<const Vec2> closedPolygon, float d0, Color c0, floa
   // stretches of a soft band are cut into short pieces.
   const bool translucent = ToByte(c0.a) != 255 || ToByte(c1.a) != 255;
   constexpr float kPiece = 48;
+  // In one colour the whole ring may go by rows at once, between its two outlines.
+  const bool ring = c0 == c1 && d0 < d1;
+  const size_t ringRun = convex_.size();
+  if (ring) {
+    const size_t first = convexPoints_.size();
+    for (int j = 0; j < entries; ++j) convexPoints_.push_back(base + 2 * j + 1);
+    for (int j = 0; j < entries; ++j) convexPoints_.push_back(base + 2 * j);
+    convex_.push_back({indices_.size(), indices_.size(), first, convexPoints_.size()});
+    convex_.back().ringSplit = first + static_cast<size_t>(entries);
+  }
   for (int j = 0; j < entries; ++j) {
     const int a = base + 2 * j, b = base + 2 * ((j + 1) % entries);
     const Vec2 ia = ToVec(vertices_[a].position), ib = ToVec(vertices_[b].position);
@@ -312,6 +325,7 @@ void Painter::Band(std::span<const Vec2> closedPolygon, float d0, Color c0, floa
       prevOuter = outer;
     }
   }
+  if (ring) convex_[ringRun].indexEnd = indices_.size();
 }
 
 void Painter::Glow(std::span<const Vec2> points, Color c0, float d1, Color c1, float d2, Color c2) {
@@ -430,35 +444,44 @@ bool Painter::FillDirect() {
   return true;
 }
 
+// One stretch of the queue filled at once; false if it has to go triangle by triangle.
+bool Painter::FillRun(const RasterTarget& target, const Convex& run) {
+  if (run.halo >= 0) {
+    FillHalo(target, halos_[static_cast<size_t>(run.halo)]);
+    return true;
+  }
+  corners_.clear();
+  for (size_t k = run.pointsBegin; k < run.pointsEnd; ++k)
+    corners_.push_back(&vertices_[convexPoints_[k]]);
+  bool opaque = true;
+  for (const SDL_Vertex* v : corners_) opaque = opaque && v->color.a == 255;
+  const RasterBlend blend = opaque ? RasterBlend::Replace : RasterBlend::Over;
+  if (run.ringSplit > 0) {
+    const std::span<const SDL_Vertex* const> all(corners_);
+    const size_t outer = run.ringSplit - run.pointsBegin;
+    return FillRing(target, all.first(outer), all.subspan(outer), blend);
+  }
+  if (run.gradient) {
+    cut_.clear();
+    for (size_t k = run.indexBegin; k < run.indexEnd; ++k) cut_.push_back(&vertices_[indices_[k]]);
+    return FillGradientTriangles(target, corners_, cut_, blend);
+  }
+  return FillConvex(target, corners_, blend);
+}
+
 void Painter::FillQueue(const RasterTarget& target) {
   size_t convex = 0;
   for (size_t i = 0; i + 2 < indices_.size();) {
-    if (convex < convex_.size() && convex_[convex].indexBegin == i) {
-      // A convex polygon of one colour goes by rows, all its triangles at once.
+    // A stretch that starts here goes at once if it can (a convex polygon by rows, a ring, a
+    // halo); a band's quads are stretches too, inside the band's, for when the band cannot.
+    bool filled = false;
+    while (!filled && convex < convex_.size() && convex_[convex].indexBegin == i) {
       const Convex& run = convex_[convex++];
-      if (run.halo >= 0) {
-        FillHalo(target, halos_[static_cast<size_t>(run.halo)]);
-        i = run.indexEnd;
-        continue;
-      }
-      corners_.clear();
-      for (size_t k = run.pointsBegin; k < run.pointsEnd; ++k)
-        corners_.push_back(&vertices_[convexPoints_[k]]);
-      bool opaque = true;
-      for (const SDL_Vertex* v : corners_) opaque = opaque && v->color.a == 255;
-      const RasterBlend blend = opaque ? RasterBlend::Replace : RasterBlend::Over;
-      if (run.gradient) {
-        cut_.clear();
-        for (size_t k = run.indexBegin; k < run.indexEnd; ++k)
-          cut_.push_back(&vertices_[indices_[k]]);
-        if (FillGradientTriangles(target, corners_, cut_, blend)) {
-          i = run.indexEnd;
-          continue;
-        }
-      } else if (FillConvex(target, corners_, blend)) {
-        i = run.indexEnd;
-        continue;
-      }
+      if (FillRun(target, run)) filled = true, i = run.indexEnd;
+    }
+    if (filled) {
+      while (convex < convex_.size() && convex_[convex].indexBegin < i) ++convex;
+      continue;
     }
     const SDL_Vertex& a = vertices_[indices_[i]];
     const SDL_Vertex& b = vertices_[indices_[i + 1]];

@@ -55,6 +55,8 @@ class Painter {
   void FillCircle(Vec2 center, float radius, Color color);
   // A ring along a closed polygon between the offsets d0 and d1 (pixels, positive outward), the
   // colour running from c0 at d0 to c1 at d1. Outward corners are rounded, inward ones mitred.
+  // In one colour, drawn into memory, the ring is filled by rows as a whole where it can be
+  // (the same pixels as its quads).
   // Outlines are Band(points, -width, c, 0, c); a soft glow is Band(points, 0, c, w, clear).
   void Band(std::span<const Vec2> closedPolygon, float d0, Color c0, float d1, Color c1);
   // A two-step soft glow around a polygon: Band(points, 0, c0, d1, c1) then
@@ -108,7 +110,11 @@ class Painter {
     size_t indexBegin, indexEnd, pointsBegin, pointsEnd;
     int halo = -1;
     bool gradient = false;  // triangles of a concave gradient, filled with its colours
+    // A band in one colour (Band): its outer outline's corners from pointsBegin, its inner
+    // one's from ringSplit; its quads are stretches of their own, for when it cannot go whole.
+    size_t ringSplit = 0;
   };
+  bool FillRun(const RasterTarget& target, const Convex& run);
   std::vector<Convex> convex_;
   std::vector<int> convexPoints_;
   std::vector<const SDL_Vertex*> corners_, cut_;

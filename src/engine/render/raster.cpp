@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <span>
 
 #if defined(__SSE2__)
@@ -170,37 +171,26 @@ bool Snap(const RasterTarget& target, const SDL_Vertex& v, Point& out) {
 }
 
 #if defined(__SSE2__)
-// Blend for pixels px[0..count) in one colour, alpha[i] each, four at a time in 16-bit lanes;
-// returns how many it did (a multiple of four). The same arithmetic as Blend.
-int BlendRun(uint32_t* px, const uint32_t* alpha, int count, uint8_t r, uint8_t g, uint8_t b) {
+// Blend for four pixels in one colour, alpha `a` each (32-bit lanes, 0..255): the same arithmetic
+// as Blend. `color` holds the colour as 16-bit lanes b, g, r, 255 (the target's alpha counts
+// 255) for two pixels, `opaque` the packed colour with alpha 255 for four.
+inline __m128i BlendFourInOne(__m128i dst, __m128i a, __m128i color, __m128i opaque) {
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-  // The colour as 16-bit lanes b, g, r, 255 (the target's alpha counts 255), for two pixels.
-  const __m128i color = _mm_set_epi16(255, r, g, b, 255, r, g, b);
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(Pack(r, g, b, 255)));
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
-    __m128i* at = reinterpret_cast<__m128i*>(px + i);
-    const __m128i dst = _mm_loadu_si128(at);
-    // Each pixel's alpha spread over its four lanes.
-    const __m128i a16 = _mm_packs_epi32(a, a);            // a0 a1 a2 a3 a0 a1 a2 a3
-    const __m128i spread = _mm_unpacklo_epi16(a16, a16);  // a0 a0 a1 a1 a2 a2 a3 a3
-    const __m128i lo = _mm_unpacklo_epi32(spread, spread), hi = _mm_unpackhi_epi32(spread, spread);
-    auto mixHalf = [&](__m128i d, __m128i aa) {
-      const __m128i share = _mm_srli_epi16(_mm_mullo_epi16(color, aa), 8);
-      const __m128i keep = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, aa)), 8);
-      return _mm_add_epi16(share, keep);
-    };
-    const __m128i mixed = _mm_packus_epi16(mixHalf(_mm_unpacklo_epi8(dst, zero), lo),
-                                           mixHalf(_mm_unpackhi_epi8(dst, zero), hi));
-    const __m128i none = _mm_cmpeq_epi32(a, zero);
-    const __m128i all = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
-    const __m128i out =
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(none, dst), _mm_and_si128(all, opaque)),
-                     _mm_andnot_si128(_mm_or_si128(none, all), mixed));
-    _mm_storeu_si128(at, out);
-  }
-  return i;
+  // Each pixel's alpha spread over its four lanes.
+  const __m128i a16 = _mm_packs_epi32(a, a);            // a0 a1 a2 a3 a0 a1 a2 a3
+  const __m128i spread = _mm_unpacklo_epi16(a16, a16);  // a0 a0 a1 a1 a2 a2 a3 a3
+  const __m128i lo = _mm_unpacklo_epi32(spread, spread), hi = _mm_unpackhi_epi32(spread, spread);
+  auto mixHalf = [&](__m128i d, __m128i aa) {
+    const __m128i share = _mm_srli_epi16(_mm_mullo_epi16(color, aa), 8);
+    const __m128i keep = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, aa)), 8);
+    return _mm_add_epi16(share, keep);
+  };
+  const __m128i mixed = _mm_packus_epi16(mixHalf(_mm_unpacklo_epi8(dst, zero), lo),
+                                         mixHalf(_mm_unpackhi_epi8(dst, zero), hi));
+  const __m128i none = _mm_cmpeq_epi32(a, zero);
+  const __m128i all = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(none, dst), _mm_and_si128(all, opaque)),
+                      _mm_andnot_si128(_mm_or_si128(none, all), mixed));
 }
 #endif
 
@@ -366,33 +356,27 @@ class ColorPlane {
   bool opaque_ = false;
 };
 
-}  // namespace
+constexpr size_t kMostCorners = 160;
 
-bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> points,
-                RasterBlend blend) {
+// The corners cut to whole pixels, with the first two again at the end (the outline goes
+// round); false if a corner is off the numbers.
+bool SnapOutline(const RasterTarget& target, std::span<const SDL_Vertex* const> points, Point* p) {
   const size_t n = points.size();
-  if (n < 3) return false;
-  const SDL_Color c = points[0]->color;
-  bool uniform = true;
-  for (const SDL_Vertex* v : points)
-    if (v->color.r != c.r || v->color.g != c.g || v->color.b != c.b || v->color.a != c.a)
-      uniform = false;
-  ColorPlane plane;
-  if (!uniform && !plane.Fit(points)) return false;
-  constexpr size_t kMost = 160;
-  if (n > kMost) return false;
-  Point p[kMost + 2];  // the first two again at the end: the outline goes round
   for (size_t k = 0; k < n; ++k)
     if (!Snap(target, *points[k], p[k])) return false;
   p[n] = p[0];
   p[n + 1] = p[1];
+  return true;
+}
 
-  // Convex as snapped, winding once: every turn the same way (straight on allowed, doubling
-  // back not), and the outline turns from going down to going up only once. Then the fan's
-  // triangles all wind the polygon's way and tile it without overlap.
+// Twice the snapped outline's signed area if it goes down once and up once (from its top vertex
+// to its bottom one and back) and, if `convex`, turns the same way at every corner (straight on
+// allowed, doubling back not). Convex so, the fan's triangles all wind the polygon's way and tile
+// it without overlap. Empty if it is not; 0 if it is flat.
+std::optional<int64_t> OutlineArea(const Point* p, size_t n, bool convex) {
   int64_t signedArea = 0;
   for (size_t k = 1; k + 1 < n; ++k) signedArea += Cross(p[0], p[k], p[k + 1].x, p[k + 1].y);
-  if (signedArea == 0) return true;  // every triangle of the fan is flat: nothing to fill
+  if (signedArea == 0) return 0;
   const bool clockwise = signedArea > 0;
   auto vertical = [&](size_t k) {  // the sign of edge k's move in y
     const int64_t dy = p[k + 1].y - p[k].y;
@@ -403,34 +387,61 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
   for (size_t k = 0; k < n; ++k) {
     const Point a = p[k], b = p[k + 1], next = p[k + 2];
     const int64_t turn = Cross(a, b, next.x, next.y);
-    if (clockwise ? turn < 0 : turn > 0) return false;
-    if (turn == 0 && (b.x - a.x) * (next.x - b.x) + (b.y - a.y) * (next.y - b.y) < 0) return false;
+    if (convex && (clockwise ? turn < 0 : turn > 0)) return std::nullopt;
+    if (convex && turn == 0 && (b.x - a.x) * (next.x - b.x) + (b.y - a.y) * (next.y - b.y) < 0)
+      return std::nullopt;
     const int now = vertical(k);
     if (now != 0 && now != previous) ++upDown, previous = now;
   }
-  if (upDown != 2) return false;
+  if (upDown != 2) return std::nullopt;
+  return signedArea;
+}
 
-  SolidSpan solid(c, blend);
-  if (uniform && solid.invisible()) return true;
-
-  int64_t minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-  size_t top = 0;
-  for (size_t k = 1; k < n; ++k) {
-    minX = std::min(minX, p[k].x), maxX = std::max(maxX, p[k].x);
-    maxY = std::max(maxY, p[k].y);
-    if (p[k].y < minY) minY = p[k].y, top = k;
+// Where each row crosses a snapped outline that goes down once and up once (OutlineArea not 0):
+// the pixels inside its edge on either side, under the same test and top-left rule as
+// triangles with those edges, asked for row after row going down. The two chains down from the
+// top vertex: one along the outline's order, one against it. Each row centre lies on exactly one
+// edge of each (no centre is level with a vertex); a convex outline covers the pixels inside
+// both, as its fan's triangles do.
+class OutlineRows {
+ public:
+  // Pixels are counted from x0; rows at or below y1 are never asked for.
+  OutlineRows(const Point* p, size_t n, bool clockwise, int x0, int y1)
+      : p_(p), n_(n), clockwise_(clockwise), sign_(clockwise ? 1 : -1), x0_(x0), y1_(y1) {
+    minY_ = p[0].y, maxY_ = p[0].y;
+    for (size_t k = 1; k < n; ++k) {
+      maxY_ = std::max(maxY_, p[k].y);
+      if (p[k].y < minY_) minY_ = p[k].y, top_ = k;
+    }
   }
-  const int x0 = static_cast<int>(std::max<int64_t>(target.x0, minX / 2));
-  const int x1 = static_cast<int>(std::min<int64_t>(target.x1, maxX / 2));
-  const int y0 = static_cast<int>(std::max<int64_t>(target.y0, minY / 2));
-  const int y1 = static_cast<int>(std::min<int64_t>(target.y1, maxY / 2));
-  if (x0 >= x1 || y0 >= y1) return true;
-  const int64_t sign = clockwise ? 1 : -1, last = x1 - x0 - 1;
+  int64_t minY() const { return minY_; }
+  int64_t maxY() const { return maxY_; }
 
-  // The two chains down from the top vertex: one along the outline's order, one against it.
-  // Each row centre lies on exactly one edge of each (no centre is level with a vertex), and
-  // a pixel of the row is inside the polygon when it is inside those two edges, under the same
-  // test and top-left rule as the triangles of the fan.
+  // Row y's pixels from lo on are inside the left edge, those up to hi inside the right one
+  // (counted from x0, not cut to the target; no row: lo > hi). False once the outline is
+  // behind.
+  [[gnu::always_inline]] bool Row(int y, int64_t& lo, int64_t& hi) {
+    lo = 1, hi = 0;
+    if (done_) return false;
+    if (2 * int64_t{y} + 1 < minY_) return true;  // above the outline
+    if (!started_) {
+      started_ = true;
+      chains_[0].at = chains_[1].at = top_;
+      chains_[0].step = 1;
+      chains_[1].step = static_cast<int>(n_ - 1);
+      if (!EdgeAt(chains_[0], y) || !EdgeAt(chains_[1], y)) return !(done_ = true);
+    }
+    for (Chain& ch : chains_)
+      if (y >= ch.rowsEnd && !EdgeAt(ch, y)) return !(done_ = true);
+    const FloorSteps& l = chains_[0].lower ? chains_[0].bound : chains_[1].bound;
+    const FloorSteps& r = chains_[0].lower ? chains_[1].bound : chains_[0].bound;
+    if (chains_[0].lower != chains_[1].lower) lo = -l.q, hi = r.q;
+    chains_[0].bound.Next();
+    chains_[1].bound.Next();
+    return true;
+  }
+
+ private:
   struct Chain {
     size_t at = 0;    // the vertex the current edge leaves from, going down
     int step = 1;     // +1: along the outline, n - 1: against it
@@ -438,50 +449,181 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
     FloorSteps bound;
     bool lower = false;  // the edge bounds the row from the left
   };
-  auto edgeAt = [&](Chain& ch, int y) {
-    // Moves to the edge that spans row y and sets its stepping from row y on.
+  // Moves to the edge that spans row y and sets its stepping from row y on.
+  bool EdgeAt(Chain& ch, int y) {
     for (;;) {
       const size_t next =
-          ch.step == 1 ? (ch.at + 1 == n ? 0 : ch.at + 1) : (ch.at == 0 ? n - 1 : ch.at - 1);
-      const Point a = p[ch.at], b = p[next];
+          ch.step == 1 ? (ch.at + 1 == n_ ? 0 : ch.at + 1) : (ch.at == 0 ? n_ - 1 : ch.at - 1);
+      const Point a = p_[ch.at], b = p_[next];
       if (b.y / 2 > y && b.y > a.y) {
         // The edge in outline order: from -> to.
         const Point from = ch.step == 1 ? a : b, to = ch.step == 1 ? b : a;
-        const int64_t dx = sign * -2 * (to.y - from.y), dy = sign * 2 * (to.x - from.x);
-        const int64_t bias = TopLeft(from, to, clockwise) ? 0 : -1;
-        const int64_t w = sign * Cross(from, to, 2 * int64_t{x0} + 1, 2 * int64_t{y} + 1);
+        const int64_t dx = sign_ * -2 * (to.y - from.y), dy = sign_ * 2 * (to.x - from.x);
+        const int64_t bias = TopLeft(from, to, clockwise_) ? 0 : -1;
+        const int64_t w = sign_ * Cross(from, to, 2 * int64_t{x0_} + 1, 2 * int64_t{y} + 1);
         const int64_t d = std::abs(dx);
         ch.bound = FloorSteps(w + bias, dy, d, 1.0 / static_cast<double>(d));
         ch.lower = dx > 0;
-        ch.rowsEnd = static_cast<int>(std::min<int64_t>(b.y / 2, y1));
+        ch.rowsEnd = static_cast<int>(std::min<int64_t>(b.y / 2, y1_));
         return true;
       }
-      if (b.y < a.y || next == top) return false;  // past the bottom
+      if (b.y < a.y || next == top_) return false;  // past the bottom
       ch.at = next;
     }
-  };
-  Chain chains[2];
-  chains[0].at = chains[1].at = top;
-  chains[0].step = 1;
-  chains[1].step = static_cast<int>(n - 1);
-  if (!edgeAt(chains[0], y0) || !edgeAt(chains[1], y0)) return true;
-  uint32_t* row = target.pixels + static_cast<ptrdiff_t>(y0) * target.stride + x0;
-  for (int y = y0; y < y1; ++y, row += target.stride) {
-    for (Chain& ch : chains)
-      if (y >= ch.rowsEnd && !edgeAt(ch, y)) return true;
-    const FloorSteps& l = chains[0].lower ? chains[0].bound : chains[1].bound;
-    const FloorSteps& r = chains[0].lower ? chains[1].bound : chains[0].bound;
-    const int64_t lo = std::max<int64_t>(0, -l.q), hi = std::min(last, r.q);
-    if (y + kRowsAhead < y1) __builtin_prefetch(row + kRowsAhead * target.stride + lo, 1);
-    if (lo <= hi && chains[0].lower != chains[1].lower) {
-      if (uniform)
-        solid(row, lo, hi);
-      else
-        plane.Span(row + lo, x0 + lo - target.originX, y - target.originY, hi - lo + 1, blend);
-    }
-    chains[0].bound.Next();
-    chains[1].bound.Next();
   }
+
+  const Point* p_;
+  size_t n_;
+  bool clockwise_;
+  int64_t sign_;
+  int x0_, y1_;
+  int64_t minY_ = 0, maxY_ = 0;
+  size_t top_ = 0;
+  Chain chains_[2];
+  bool done_ = false, started_ = false;
+};
+
+// Whether every corner has the same colour.
+bool OneColour(std::span<const SDL_Vertex* const> points) {
+  const SDL_Color c = points[0]->color;
+  for (const SDL_Vertex* v : points)
+    if (v->color.r != c.r || v->color.g != c.g || v->color.b != c.b || v->color.a != c.a)
+      return false;
+  return true;
+}
+
+struct PixelBox {
+  int x0, y0, x1, y1;
+};
+
+PixelBox BoxOf(const RasterTarget& target, const Point* p, size_t n) {
+  int64_t minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+  for (size_t k = 1; k < n; ++k) {
+    minX = std::min(minX, p[k].x), maxX = std::max(maxX, p[k].x);
+    minY = std::min(minY, p[k].y), maxY = std::max(maxY, p[k].y);
+  }
+  return {static_cast<int>(std::max<int64_t>(target.x0, minX / 2)),
+          static_cast<int>(std::max<int64_t>(target.y0, minY / 2)),
+          static_cast<int>(std::min<int64_t>(target.x1, maxX / 2)),
+          static_cast<int>(std::min<int64_t>(target.y1, maxY / 2))};
+}
+
+}  // namespace
+
+bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> points,
+                RasterBlend blend) {
+  const size_t n = points.size();
+  if (n < 3) return false;
+  const bool uniform = OneColour(points);
+  ColorPlane plane;
+  if (!uniform && !plane.Fit(points)) return false;
+  if (n > kMostCorners) return false;
+  Point p[kMostCorners + 2];
+  if (!SnapOutline(target, points, p)) return false;
+  const std::optional<int64_t> area = OutlineArea(p, n, true);
+  if (!area) return false;
+  if (*area == 0) return true;  // every triangle of the fan is flat: nothing to fill
+
+  const SolidSpan solid(points[0]->color, blend);
+  if (uniform && solid.invisible()) return true;
+  const PixelBox box = BoxOf(target, p, n);
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) return true;
+  const int64_t last = box.x1 - box.x0 - 1;
+  OutlineRows rows(p, n, *area > 0, box.x0, box.y1);
+  uint32_t* row = target.pixels + static_cast<ptrdiff_t>(box.y0) * target.stride + box.x0;
+  int64_t lo = 0, hi = 0;
+  for (int y = box.y0; y < box.y1 && rows.Row(y, lo, hi); ++y, row += target.stride) {
+    lo = std::max<int64_t>(lo, 0), hi = std::min(hi, last);
+    if (y + kRowsAhead < box.y1) __builtin_prefetch(row + kRowsAhead * target.stride + lo, 1);
+    if (lo > hi) continue;
+    if (uniform)
+      solid(row, lo, hi);
+    else
+      plane.Span(row + lo, box.x0 + lo - target.originX, y - target.originY, hi - lo + 1, blend);
+  }
+  return true;
+}
+
+bool FillRing(const RasterTarget& target, std::span<const SDL_Vertex* const> outer,
+              std::span<const SDL_Vertex* const> inner, RasterBlend blend) {
+  const size_t n = outer.size();
+  if (n < 3 || n > kMostCorners || inner.size() != n) return false;
+  if (!OneColour(outer) || !OneColour(inner)) return false;
+  const SDL_Color c = outer[0]->color, ci = inner[0]->color;
+  if (c.r != ci.r || c.g != ci.g || c.b != ci.b || c.a != ci.a) return false;
+  Point po[kMostCorners + 2], pi[kMostCorners + 2];
+  if (!SnapOutline(target, outer, po) || !SnapOutline(target, inner, pi)) return false;
+  // Cut to whole pixels, small outlines are seldom quite convex; going down once and up once
+  // is enough for rows to cross each edge chain once.
+  const std::optional<int64_t> outerArea = OutlineArea(po, n, false);
+  const std::optional<int64_t> innerArea = OutlineArea(pi, n, false);
+  if (!outerArea || !innerArea || *outerArea == 0 || *innerArea == 0 ||
+      (*outerArea > 0) != (*innerArea > 0))
+    return false;
+  // The band's triangles all wound one way (against the outlines): then the pixels they cover
+  // are those inside the outer outline and not inside the inner one, each covered once, as long
+  // as neither outline turns inside out anywhere (a row where a pixel lies outside both edges of
+  // one of them).
+  const bool clockwise = *outerArea > 0;
+  for (size_t k = 0; k < n; ++k) {
+    const int64_t t1 = Cross(pi[k], pi[k + 1], po[k].x, po[k].y);
+    const int64_t t2 = Cross(pi[k + 1], po[k + 1], po[k].x, po[k].y);
+    if (clockwise ? (t1 > 0 || t2 > 0) : (t1 < 0 || t2 < 0)) return false;
+  }
+  const PixelBox box = BoxOf(target, po, n);
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) return true;
+  const SolidSpan solid(c, blend);
+  if (solid.invisible()) return true;
+
+  // Row by row: the pixels lo..hi of the outer outline less holeLo..holeHi of the inner one, as
+  // at most two stretches, found for every row before any is filled. Most rings are short
+  // enough for their rows to be kept on the way; taller ones are walked twice.
+  struct Stretches {
+    int32_t a0, b0, a1, b1;  // pixels a..b, none where a > b
+  };
+  constexpr int kKept = 256;
+  Stretches kept[kKept];
+  const bool keep = box.y1 - box.y0 <= kKept;
+  const int64_t last = box.x1 - box.x0 - 1;
+  auto rows = [&](auto&& each) {
+    OutlineRows out(po, n, clockwise, box.x0, box.y1), hole(pi, n, clockwise, box.x0, box.y1);
+    int64_t lo = 0, hi = 0, holeLo = 0, holeHi = 0;
+    int y = box.y0;
+    for (; y < box.y1 && out.Row(y, lo, hi); ++y) {
+      hole.Row(y, holeLo, holeHi);
+      // A pixel outside both edges of an outline: there it is turned inside out.
+      if (hi + 1 < lo || holeHi + 1 < holeLo) return -1;
+      lo = std::max<int64_t>(lo, 0), hi = std::min(hi, last);
+      Stretches st{static_cast<int32_t>(lo), static_cast<int32_t>(hi), 1, 0};
+      if (holeLo <= holeHi && lo <= hi) {
+        st.b0 = static_cast<int32_t>(std::min(hi, holeLo - 1));
+        st.a1 = static_cast<int32_t>(std::max(lo, holeHi + 1));
+        st.b1 = static_cast<int32_t>(hi);
+      }
+      each(y, st);
+    }
+    return y;
+  };
+  uint32_t* const first = target.pixels + static_cast<ptrdiff_t>(box.y0) * target.stride + box.x0;
+  auto fill = [&](int y, const Stretches& st) {
+    uint32_t* row = first + static_cast<ptrdiff_t>(y - box.y0) * target.stride;
+    if (st.a0 <= st.b0) solid(row, st.a0, st.b0);
+    if (st.a1 <= st.b1) solid(row, st.a1, st.b1);
+  };
+  if (keep) {
+    const int end = rows([&](int y, const Stretches& st) { kept[y - box.y0] = st; });
+    if (end < 0) return false;
+    for (int y = box.y0; y < end; ++y) {
+      if (y + kRowsAhead < end)
+        __builtin_prefetch(first + static_cast<ptrdiff_t>(y + kRowsAhead - box.y0) * target.stride +
+                               kept[y + kRowsAhead - box.y0].a0,
+                           1);
+      fill(y, kept[y - box.y0]);
+    }
+    return true;
+  }
+  if (rows([](int, const Stretches&) {}) < 0) return false;
+  rows(fill);
   return true;
 }
 
@@ -503,8 +645,16 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
   const float slope2 = (h.alpha2 - h.alpha1) / (h.d2 - h.d1);
   const uint32_t redBlue = RedBlue(h.r, h.b), alphaGreen = AlphaGreen(h.g);
   const uint32_t opaque = Pack(h.r, h.g, h.b, 255);
-  constexpr int kChunk = 256;
-  alignas(16) uint32_t alpha[kChunk];
+#if defined(__SSE2__)
+  const __m128 halfU = _mm_set1_ps(h.halfU), halfV = _mm_set1_ps(h.halfV);
+  const __m128 d1 = _mm_set1_ps(h.d1), d2 = _mm_set1_ps(h.d2), zero = _mm_setzero_ps();
+  const __m128 signBit = _mm_set1_ps(-0.f), top = _mm_set1_ps(255.f);
+  const __m128 axisX = _mm_set1_ps(ux), axisY = _mm_set1_ps(uy), steps = _mm_set_ps(3, 2, 1, 0);
+  const __m128 rise = _mm_set1_ps(rise0), slopeIn = _mm_set1_ps(slope1);
+  const __m128 alphaMid = _mm_set1_ps(h.alpha1), slopeOut = _mm_set1_ps(slope2);
+  const __m128i color16 = _mm_set_epi16(255, h.r, h.g, h.b, 255, h.r, h.g, h.b);
+  const __m128i opaque4 = _mm_set1_epi32(static_cast<int>(opaque));
+#endif
   for (int y = y0; y < y1; ++y) {
     const float dy = static_cast<float>(y) - cy;
     // |u| <= reachU and |v| <= reachV, u = dx * ux + dy * uy, v = dy * ux - dx * uy.
@@ -523,70 +673,59 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
     if (lo > hi) continue;
     const int xa = std::max(target.x0, static_cast<int>(std::ceil(cx + lo)));
     const int xb = std::min(target.x1 - 1, static_cast<int>(std::floor(cx + hi)));
-    uint32_t* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+    if (xa > xb) continue;
+    uint32_t* const px = target.pixels + static_cast<ptrdiff_t>(y) * target.stride + xa;
     if (y + kRowsAhead < y1)
-      for (int x = xa; x <= xb; x += 16)
-        __builtin_prefetch(row + kRowsAhead * target.stride + x, 1);
-    for (int x = xa; x <= xb; x += kChunk) {
-      // Rounded up to whole fours where the target goes on: the pixels past the reach are
-      // weighed like the others, get no light and stay as they are.
-      int count = std::min(kChunk, xb - x + 1);
-      count = std::min((count + 3) / 4 * 4, std::min(kChunk, target.x1 - x));
-      int k = 0;
-      const float dx0 = static_cast<float>(x) - cx;
+      for (int x = 0; x <= xb - xa; x += 16)
+        __builtin_prefetch(px + kRowsAhead * target.stride + x, 1);
+    // Rounded up to whole fours where the target goes on: the pixels past the reach are weighed
+    // like the others, get no light and stay as they are.
+    const int count = std::min((xb - xa + 1 + 3) / 4 * 4, target.x1 - xa);
+    const float dx0 = static_cast<float>(xa) - cx;
+    int k = 0;
 #if defined(__SSE2__)
-      // Four pixels at a time: the same arithmetic as below, without a branch.
-      const __m128 halfU = _mm_set1_ps(h.halfU), halfV = _mm_set1_ps(h.halfV);
-      const __m128 d1 = _mm_set1_ps(h.d1), d2 = _mm_set1_ps(h.d2), zero = _mm_setzero_ps();
-      const __m128 signBit = _mm_set1_ps(-0.f), top = _mm_set1_ps(255.f);
-      const __m128 axisX = _mm_set1_ps(ux), axisY = _mm_set1_ps(uy);
-      const __m128 rowU = _mm_set1_ps(dy * uy), rowV = _mm_set1_ps(dy * ux);
-      // Along the rectangle's long sides (no pixel of the stretch beyond its ends) the distance
-      // is the one across it, without a square root.
-      const float uFirst = dx0 * ux + dy * uy, uLast = uFirst + static_cast<float>(count - 1) * ux;
-      const bool beside = std::abs(uFirst) <= h.halfU && std::abs(uLast) <= h.halfU;
-      for (; k + 4 <= count; k += 4) {
-        const float first = dx0 + static_cast<float>(k);
-        const __m128 dx = _mm_add_ps(_mm_set1_ps(first), _mm_set_ps(3, 2, 1, 0));
-        const __m128 vv = _mm_sub_ps(rowV, _mm_mul_ps(dx, axisY));
-        const __m128 dv = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, vv), halfV), zero);
-        __m128 dd, d;
-        if (beside) {
-          d = dv;
-          dd = dv;  // only its sign is asked
-        } else {
-          const __m128 uu = _mm_add_ps(_mm_mul_ps(dx, axisX), rowU);
-          const __m128 du = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, uu), halfU), zero);
-          dd = _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv));
-          d = _mm_sqrt_ps(dd);
-        }
-        const __m128 inner = _mm_add_ps(_mm_set1_ps(rise0), _mm_mul_ps(_mm_set1_ps(slope1), d));
-        const __m128 outer =
-            _mm_add_ps(_mm_set1_ps(h.alpha1), _mm_mul_ps(_mm_set1_ps(slope2), _mm_sub_ps(d, d1)));
-        const __m128 first1 = _mm_cmplt_ps(d, d1);
-        __m128 a = _mm_or_ps(_mm_and_ps(first1, inner), _mm_andnot_ps(first1, outer));
-        a = _mm_min_ps(_mm_max_ps(a, zero), top);
-        const __m128 lit = _mm_and_ps(_mm_cmpgt_ps(dd, zero), _mm_cmplt_ps(d, d2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + k),
-                         _mm_cvttps_epi32(_mm_and_ps(lit, a)));
+    // Four pixels at a time: the same arithmetic as below, without a branch, the light blended
+    // as it is found; fours that get none (inside the rectangle, past the reach) are left alone.
+    const __m128 rowU = _mm_set1_ps(dy * uy), rowV = _mm_set1_ps(dy * ux);
+    // Along the rectangle's long sides (no pixel of the row beyond its ends) the distance is
+    // the one across it, without a square root.
+    const float uFirst = dx0 * ux + dy * uy, uLast = uFirst + static_cast<float>(count - 1) * ux;
+    const bool beside = std::abs(uFirst) <= h.halfU && std::abs(uLast) <= h.halfU;
+    for (; k + 4 <= count; k += 4) {
+      const __m128 dx = _mm_add_ps(_mm_set1_ps(dx0 + static_cast<float>(k)), steps);
+      const __m128 vv = _mm_sub_ps(rowV, _mm_mul_ps(dx, axisY));
+      const __m128 dv = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, vv), halfV), zero);
+      __m128 dd, d;
+      if (beside) {
+        d = dv;
+        dd = dv;  // only its sign is asked
+      } else {
+        const __m128 uu = _mm_add_ps(_mm_mul_ps(dx, axisX), rowU);
+        const __m128 du = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, uu), halfU), zero);
+        dd = _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv));
+        d = _mm_sqrt_ps(dd);
       }
+      const __m128 lit = _mm_and_ps(_mm_cmpgt_ps(dd, zero), _mm_cmplt_ps(d, d2));
+      if (_mm_movemask_ps(lit) == 0) continue;
+      const __m128 inner = _mm_add_ps(rise, _mm_mul_ps(slopeIn, d));
+      const __m128 outer = _mm_add_ps(alphaMid, _mm_mul_ps(slopeOut, _mm_sub_ps(d, d1)));
+      const __m128 first1 = _mm_cmplt_ps(d, d1);
+      __m128 a = _mm_or_ps(_mm_and_ps(first1, inner), _mm_andnot_ps(first1, outer));
+      a = _mm_min_ps(_mm_max_ps(a, zero), top);
+      const __m128i alpha = _mm_cvttps_epi32(_mm_and_ps(lit, a));
+      __m128i* at = reinterpret_cast<__m128i*>(px + k);
+      _mm_storeu_si128(at, BlendFourInOne(_mm_loadu_si128(at), alpha, color16, opaque4));
+    }
 #endif
-      for (; k < count; ++k) {
-        const float dx = dx0 + static_cast<float>(k);
-        const float du = std::max(std::abs(dx * ux + dy * uy) - h.halfU, 0.f);
-        const float dv = std::max(std::abs(dy * ux - dx * uy) - h.halfV, 0.f);
-        const float dd = du * du + dv * dv;
-        const float d = std::sqrt(dd);
-        float a = d < h.d1 ? rise0 + slope1 * d : h.alpha1 + slope2 * (d - h.d1);
-        a = (dd > 0 && d < h.d2) ? std::clamp(a, 0.f, 255.f) : 0.f;
-        alpha[k] = static_cast<uint32_t>(a);
-      }
-      uint32_t* px = row + x;
-      k = 0;
-#if defined(__SSE2__)
-      k = BlendRun(px, alpha, count, h.r, h.g, h.b);
-#endif
-      for (; k < count; ++k) px[k] = Blend(px[k], redBlue, alphaGreen, opaque, alpha[k]);
+    for (; k < count; ++k) {
+      const float dx = dx0 + static_cast<float>(k);
+      const float du = std::max(std::abs(dx * ux + dy * uy) - h.halfU, 0.f);
+      const float dv = std::max(std::abs(dy * ux - dx * uy) - h.halfV, 0.f);
+      const float dd = du * du + dv * dv;
+      const float d = std::sqrt(dd);
+      float a = d < h.d1 ? rise0 + slope1 * d : h.alpha1 + slope2 * (d - h.d1);
+      a = (dd > 0 && d < h.d2) ? std::clamp(a, 0.f, 255.f) : 0.f;
+      px[k] = Blend(px[k], redBlue, alphaGreen, opaque, static_cast<uint32_t>(a));
     }
   }
 }

@@ -54,6 +54,15 @@ void FillTriangle(const RasterTarget& target, const SDL_Vertex& a, const SDL_Ver
 bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> points,
                 RasterBlend blend);
 
+// A ring in one colour between two closed outlines with a corner each for each other's, as a
+// band of quads joins them (inner[i], inner[i + 1], outer[i + 1], outer[i]): the pixels those
+// quads' triangles fill one by one, each once, in fewer steps. Returns false, drawing nothing,
+// unless both outlines are convex and wind the same way once cut to whole pixels and every
+// triangle of the band winds the other way (so that they tile the ring without overlap), with
+// at most 160 corners; the caller then fills the triangles.
+bool FillRing(const RasterTarget& target, std::span<const SDL_Vertex* const> outer,
+              std::span<const SDL_Vertex* const> inner, RasterBlend blend);
+
 // Triangles that share one gradient, the colours of `corners` (the polygon they cut up) an
 // affine function of the position: each filled with FillTriangle's pixels, its colours that
 // function's, within two levels of FillTriangle's own. Returns false, drawing nothing, if the

@@ -190,9 +190,22 @@ void Renderer::DrawCameraWith(Camera& camera, const std::vector<Drawable*>& sort
   SDL_RenderSetClipRect(renderer_, &viewport);
   if (camera.settings.clearFlags == CameraClear::SolidColor) {
     const Color bg = camera.settings.backgroundColor;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &viewport);
+    const uint8_t r = ToByte(bg.r), g = ToByte(bg.g), b = ToByte(bg.b);
+    // Into memory the painter fills itself the background goes with ordinary stores, the bytes
+    // SDL would write: SDL streams a large fill past the caches, and everything drawn over it
+    // next would wait on memory.
+    if (const RasterTarget* target = painter_.LockTarget()) {
+      const uint32_t pixel = 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+      for (int y = target->y0; y < target->y1; ++y) {
+        uint32_t* row = target->pixels + static_cast<ptrdiff_t>(y) * target->stride;
+        std::fill(row + target->x0, row + target->x1, pixel);
+      }
+      painter_.UnlockTarget();
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+      SDL_RenderFillRect(renderer_, &viewport);
+    }
   }
 
   // The camera may ride on a dynamic body: it moves with the body's blended position (its scale,

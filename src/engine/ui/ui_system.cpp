@@ -473,7 +473,11 @@ void UiSystem::Draw(Scene& scene, UiPainter& painter) {
 // ---- Helpers ----
 
 bool ClickByName(Scene& scene, std::string_view name, std::string& whyNot) {
-  const std::string quoted = "\"" + std::string(name) + "\"";
+  std::string quoted;  // appended, not '"' + name + '"': GCC 12 warns wrongly of an overlap there
+  quoted.reserve(name.size() + 2);
+  quoted += '"';
+  quoted += name;
+  quoted += '"';
   const auto hasControl = [](const GameObject& o) {
     return o.GetComponent<Button>() || o.GetComponent<Toggle>();
   };
