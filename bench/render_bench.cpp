@@ -117,17 +117,18 @@ void BM_BusyFrame(benchmark::State& state) {
     GameObject& o = scene.CreateObject("Shape");
     o.transform().SetPosition(Vec2{-15.f + static_cast<float>(i % 30), -8.f + 1.6f * (i / 30)});
     o.transform().SetRotation(static_cast<float>(i * 13 % 90));
-    o.AddComponent<ShapeRenderer>(ShapeDef{.kind = kinds[i % 4],
-                                           .size = {0.8f, 0.6f},
-                                           .cornerRadius = 0.12f,
-                                           .radius = 0.35f,
-                                           .points = {{-0.4f, -0.3f}, {0.4f, -0.3f}, {0, 0.4f}},
-                                           .color = Color::Hex(0x2B3145),
-                                           .color2 = Color::Hex(0x4B5A7A),
-                                           .gradient = i % 3 == 0 ? Gradient::Vertical : Gradient::None,
-                                           .outlineWidth = 0.05f,
-                                           .outlineColor = Color::Hex(0x8FA3C8),
-                                           .sortingLayer = SortingLayer::Mid});
+    o.AddComponent<ShapeRenderer>(
+        ShapeDef{.kind = kinds[i % 4],
+                 .size = {0.8f, 0.6f},
+                 .cornerRadius = 0.12f,
+                 .radius = 0.35f,
+                 .points = {{-0.4f, -0.3f}, {0.4f, -0.3f}, {0, 0.4f}},
+                 .color = Color::Hex(0x2B3145),
+                 .color2 = Color::Hex(0x4B5A7A),
+                 .gradient = i % 3 == 0 ? Gradient::Vertical : Gradient::None,
+                 .outlineWidth = 0.05f,
+                 .outlineColor = Color::Hex(0x8FA3C8),
+                 .sortingLayer = SortingLayer::Mid});
   }
   for (int i = 0; i < 20; ++i) {
     const float x = -15.f + 1.5f * static_cast<float>(i);
@@ -142,6 +143,7 @@ void BM_BusyFrame(benchmark::State& state) {
                 .sortingLayer = SortingLayer::Effects});
   }
   auto renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+  if (state.range(0) > 0) renderer->painter().SetFillThreads(static_cast<int>(state.range(0)));
   TextDraw& text = renderer->text();
   // The floor: a frame that only clears and presents, on the same renderer.
   constexpr int kEmptyFrames = 50;
@@ -158,7 +160,8 @@ void BM_BusyFrame(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     renderer->DrawScene(scene);
     for (int i = 0; i < 30; ++i)
-      text.Draw(Rect{40.f + 620.f * static_cast<float>(i % 3), 1000.f - 90.f * static_cast<float>(i / 3), 600, 60},
+      text.Draw(Rect{40.f + 620.f * static_cast<float>(i % 3),
+                     1000.f - 90.f * static_cast<float>(i / 3), 600, 60},
                 "Label " + std::to_string(i), TextStyle{.size = 40, .hAlign = HAlign::Left});
     renderer->Present();
     benchmark::ClobberMemory();
@@ -169,8 +172,10 @@ void BM_BusyFrame(benchmark::State& state) {
   state.counters["budget_percent"] = frame * 60.0 * 100.0;
   state.counters["empty_budget_percent"] = emptySeconds * 60.0 * 100.0;
   state.counters["times_empty"] = frame / emptySeconds;
+  state.SetLabel(std::to_string(renderer->painter().fillThreads()) + " fill threads");
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The painter's own number of fill threads (0), and one thread alone.
+BENCHMARK(BM_BusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EmptyClearPresent(benchmark::State& state) {
   Log::SetConsoleEcho(false);

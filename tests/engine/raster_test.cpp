@@ -293,6 +293,65 @@ TEST(Raster, RingsFillTheirBandsPixels) {
   EXPECT_GT(filled, 200);
 }
 
+// Filled band by band of rows, told the whole picture, a ring gives the whole fill's answer in
+// every band (even where the rows that decide it lie in another band) and the whole fill's
+// pixels in all of them together.
+TEST(Raster, RingsCutIntoBandsOfRowsDecideAndFillAsAWhole) {
+  const SDL_Color soft{69, 224, 255, 102};
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> centre(-10, 100), radius(1, 40), angle(0, 6.3f),
+      width(0.5f, 16);
+  std::uniform_int_distribution<int> corners(3, 40);
+  const int cuts[] = {0, 9, 10, 33, 63, kH};
+  int refused = 0;
+  // Regular rings, and four-sided ones drawn at random, some crossing themselves.
+  std::uniform_real_distribution<float> across(-10, 100), down(-10, 75), shrink(0.1f, 0.7f);
+  auto quad = [&] {
+    Ring ring;
+    float cx = 0, cy = 0;
+    for (int k = 0; k < 4; ++k) {
+      ring.outer.push_back(At(across(rng), down(rng), soft));
+      cx += ring.outer.back().position.x / 4, cy += ring.outer.back().position.y / 4;
+    }
+    const float t = shrink(rng);
+    for (const SDL_Vertex& v : ring.outer)
+      ring.inner.push_back(
+          At(v.position.x + (cx - v.position.x) * t, v.position.y + (cy - v.position.y) * t, soft));
+    return ring;
+  };
+  for (int round = 0; round < 1000; ++round) {
+    const Ring ring = round % 2
+                          ? quad()
+                          : RegularRing(centre(rng), centre(rng) * 0.7f, radius(rng), width(rng),
+                                        corners(rng), angle(rng), round % 4 == 0, soft);
+    Picture32 whole, banded;
+    const RasterTarget all = banded.Target();
+    const bool filled = FillAsRing(whole.Target(), ring, RasterBlend::Over);
+    refused += !filled;
+    std::vector<const SDL_Vertex*> outer, inner;
+    for (const SDL_Vertex& v : ring.outer) outer.push_back(&v);
+    for (const SDL_Vertex& v : ring.inner) inner.push_back(&v);
+    // Where it is refused, the band's triangles go instead; a band they do not reach may take
+    // the ring as filled (there is nothing to draw either way).
+    Picture32 triangles;
+    FillBandTriangles(triangles.Target(), ring, RasterBlend::Over);
+    for (size_t b = 0; b + 1 < std::size(cuts); ++b) {
+      const RasterTarget band = banded.Target(0, cuts[b], kW, cuts[b + 1]);
+      const bool taken = FillRing(band, outer, inner, RasterBlend::Over, &all);
+      if (taken == filled) continue;
+      ASSERT_TRUE(taken) << "round " << round << ", rows " << cuts[b] << " to " << cuts[b + 1];
+      const auto first = static_cast<ptrdiff_t>(cuts[b]) * kW;
+      const auto end = static_cast<ptrdiff_t>(cuts[b + 1]) * kW;
+      ASSERT_TRUE(std::equal(triangles.pixels.begin() + first, triangles.pixels.begin() + end,
+                             Picture32{}.pixels.begin() + first))
+          << "round " << round << ": rows " << cuts[b] << " to " << cuts[b + 1]
+          << " taken as filled, yet the triangles reach them";
+    }
+    ASSERT_EQ(banded.pixels, whole.pixels) << "round " << round;
+  }
+  EXPECT_GT(refused, 0) << "no case turns an outline inside out";
+}
+
 // What the ring fill cannot give the band's bytes for, it refuses, drawing nothing.
 TEST(Raster, RingFillRefusesRingsItsBandWouldFillDifferently) {
   const SDL_Color a{255, 0, 0, 255}, b{0, 0, 255, 255};

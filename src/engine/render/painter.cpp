@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <thread>
+
+#include "engine/render/band_pool.h"
 
 namespace sky {
 namespace {
@@ -445,31 +448,38 @@ bool Painter::FillDirect() {
 }
 
 // One stretch of the queue filled at once; false if it has to go triangle by triangle.
-bool Painter::FillRun(const RasterTarget& target, const Convex& run) {
+bool Painter::FillRun(const RasterTarget& target, const RasterTarget* whole, const Convex& run,
+                      Scratch& scratch) const {
   if (run.halo >= 0) {
     FillHalo(target, halos_[static_cast<size_t>(run.halo)]);
     return true;
   }
-  corners_.clear();
+  std::vector<const SDL_Vertex*>& corners = scratch.corners;
+  corners.clear();
   for (size_t k = run.pointsBegin; k < run.pointsEnd; ++k)
-    corners_.push_back(&vertices_[convexPoints_[k]]);
+    corners.push_back(&vertices_[convexPoints_[k]]);
   bool opaque = true;
-  for (const SDL_Vertex* v : corners_) opaque = opaque && v->color.a == 255;
+  for (const SDL_Vertex* v : corners) opaque = opaque && v->color.a == 255;
   const RasterBlend blend = opaque ? RasterBlend::Replace : RasterBlend::Over;
   if (run.ringSplit > 0) {
-    const std::span<const SDL_Vertex* const> all(corners_);
+    const std::span<const SDL_Vertex* const> all(corners);
     const size_t outer = run.ringSplit - run.pointsBegin;
-    return FillRing(target, all.first(outer), all.subspan(outer), blend);
+    return FillRing(target, all.first(outer), all.subspan(outer), blend, whole);
   }
   if (run.gradient) {
-    cut_.clear();
-    for (size_t k = run.indexBegin; k < run.indexEnd; ++k) cut_.push_back(&vertices_[indices_[k]]);
-    return FillGradientTriangles(target, corners_, cut_, blend);
+    scratch.cut.clear();
+    for (size_t k = run.indexBegin; k < run.indexEnd; ++k)
+      scratch.cut.push_back(&vertices_[indices_[k]]);
+    return FillGradientTriangles(target, corners, scratch.cut, blend);
   }
-  return FillConvex(target, corners_, blend);
+  return FillConvex(target, corners, blend);
 }
 
-void Painter::FillQueue(const RasterTarget& target) {
+// Every fill below draws only inside the target's rows and decides how to fill a stretch the
+// same way in every band (a ring is judged on the whole picture), so a band gets exactly the
+// pixels the whole fill gives its rows.
+void Painter::FillBand(const RasterTarget& target, const RasterTarget* whole,
+                       Scratch& scratch) const {
   size_t convex = 0;
   for (size_t i = 0; i + 2 < indices_.size();) {
     // A stretch that starts here goes at once if it can (a convex polygon by rows, a ring, a
@@ -477,7 +487,10 @@ void Painter::FillQueue(const RasterTarget& target) {
     bool filled = false;
     while (!filled && convex < convex_.size() && convex_[convex].indexBegin == i) {
       const Convex& run = convex_[convex++];
-      if (FillRun(target, run)) filled = true, i = run.indexEnd;
+      // Whole stretches that cannot reach the band's rows, however they would be filled.
+      const RunRows& reach = whole ? runRows_[convex - 1] : RunRows{};
+      if (reach.y1 <= target.y0 || reach.y0 >= target.y1 || FillRun(target, whole, run, scratch))
+        filled = true, i = run.indexEnd;
     }
     if (filled) {
       while (convex < convex_.size() && convex_[convex].indexBegin < i) ++convex;
@@ -490,6 +503,84 @@ void Painter::FillQueue(const RasterTarget& target) {
     FillTriangle(target, a, b, c, opaque ? RasterBlend::Replace : RasterBlend::Over);
     i += 3;
   }
+}
+
+int Painter::DefaultFillThreads() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 1, kMostFillThreads);
+}
+
+void Painter::SetFillThreads(int threads) {
+  threads = std::clamp(threads, 1, kMostFillThreads);
+  if (threads == fillThreads_) return;
+  fillThreads_ = threads;
+  pool_.reset();
+}
+
+// Waking the helpers costs some microseconds: a band gets at least a few dozen rows, and a short
+// queue is filled on this thread alone.
+int Painter::BandsFor(const RasterTarget& target, size_t work) const {
+  constexpr int kFewestRows = 64;
+  constexpr size_t kLeastWork = 96;  // queued indices
+  if (fillThreads_ <= 1 || work < kLeastWork) return 1;
+  return std::clamp((target.y1 - target.y0) / kFewestRows, 1, fillThreads_);
+}
+
+void Painter::Split(const RasterTarget& target, int bands,
+                    const std::function<void(const RasterTarget&, int)>& fill) {
+  if (bands <= 1) {
+    fill(target, 0);
+    return;
+  }
+  if (!pool_) pool_ = std::make_unique<BandPool>(fillThreads_ - 1);
+  const int rows = target.y1 - target.y0;
+  pool_->Run(bands, [&](int band) {
+    RasterTarget part = target;
+    part.y0 = target.y0 + rows * band / bands;
+    part.y1 = target.y0 + rows * (band + 1) / bands;
+    fill(part, band);
+  });
+}
+
+void Painter::ForEachBand(const RasterTarget& target,
+                          const std::function<void(const RasterTarget&)>& fill) {
+  Split(target, BandsFor(target, ~size_t{0}), [&](const RasterTarget& part, int) { fill(part); });
+}
+
+// The rows of the target each stretch of the queue may touch, as triangles or at once: those
+// of its vertices (cut to whole pixels they move by less than one), a halo's reach beyond them.
+void Painter::FindRunRows(const RasterTarget& target) {
+  runRows_.resize(convex_.size());
+  for (size_t r = 0; r < convex_.size(); ++r) {
+    const Convex& run = convex_[r];
+    float lo = INFINITY, hi = -INFINITY;
+    for (size_t k = run.indexBegin; k < run.indexEnd; ++k) {
+      const float y = vertices_[indices_[k]].position.y;
+      lo = std::min(lo, y), hi = std::max(hi, y);
+      if (!std::isfinite(y)) lo = -INFINITY, hi = INFINITY;
+    }
+    if (run.halo >= 0) {
+      const RasterHalo& h = halos_[static_cast<size_t>(run.halo)];
+      const float reach =
+          std::abs(h.axisY) * (h.halfU + h.d2) + std::abs(h.axisX) * (h.halfV + h.d2);
+      lo = std::min(lo, h.centerY - reach), hi = std::max(hi, h.centerY + reach);
+      if (!std::isfinite(reach) || !std::isfinite(h.centerY)) lo = -INFINITY, hi = INFINITY;
+    }
+    constexpr float kFar = 1 << 30;
+    const float origin = static_cast<float>(target.originY);
+    runRows_[r] = {static_cast<int>(std::clamp(std::floor(lo) + origin - 2, -kFar, kFar)),
+                   static_cast<int>(std::clamp(std::ceil(hi) + origin + 3, -kFar, kFar))};
+  }
+}
+
+void Painter::FillQueue(const RasterTarget& target) {
+  const int bands = BandsFor(target, indices_.size());
+  if (bandScratch_.size() < static_cast<size_t>(bands)) bandScratch_.resize(bands);
+  const RasterTarget* whole = bands > 1 ? &target : nullptr;
+  if (whole) FindRunRows(target);
+  Split(target, bands, [&](const RasterTarget& part, int band) {
+    FillBand(part, whole, bandScratch_[static_cast<size_t>(band)]);
+  });
 }
 
 // Runs of opaque triangles go to SDL without blending: the software renderer blends each

@@ -16,6 +16,9 @@
 // distance (within a few levels). It does so for memory pictures set as its target too (the glow
 // of post-processing). Texture targets and accelerated renderers go through SDL.
 
+#include <climits>
+#include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -29,6 +32,8 @@ struct SDL_Vertex;
 struct SDL_Window;
 
 namespace sky {
+
+class BandPool;
 
 class Painter {
  public:
@@ -85,6 +90,21 @@ class Painter {
   const RasterTarget* LockTarget();
   void UnlockTarget();
 
+  // How many threads fill a memory target: it is cut into that many bands of rows, each filled
+  // with every queued triangle in order, so the pixels are those one thread gives. 1 fills on
+  // the calling thread only; small targets and short queues always do. The default follows the
+  // machine's cores (at most kMostFillThreads). The threads start with the first fill that
+  // uses them.
+  static constexpr int kMostFillThreads = 8;
+  static int DefaultFillThreads();
+  void SetFillThreads(int threads);
+  int fillThreads() const { return fillThreads_; }
+  // Calls fill once for each band of rows of `target` (all of it, if it is small), on as many
+  // threads as the painter fills with, and returns when all are done. Each call may write only
+  // the rows of the band it is handed.
+  void ForEachBand(const RasterTarget& target,
+                   const std::function<void(const RasterTarget&)>& fill);
+
  private:
   int AddVertex(Vec2 p, Color c);
   bool FillOpaqueRect(std::span<const Vec2> points, std::span<const Color> colors);
@@ -93,6 +113,16 @@ class Painter {
 
   SDL_Surface* DirectSurface() const;
   void FillQueue(const RasterTarget& target);
+  // Lists of corners one thread fills from.
+  struct Scratch {
+    std::vector<const SDL_Vertex*> corners, cut;
+  };
+  // The queue filled into `target`, one band of `whole` (or all of it, if null).
+  void FillBand(const RasterTarget& target, const RasterTarget* whole, Scratch& scratch) const;
+  int BandsFor(const RasterTarget& target, size_t work) const;
+  // fill(band's rows, band number) for `bands` bands of `target`, in parallel.
+  void Split(const RasterTarget& target, int bands,
+             const std::function<void(const RasterTarget&, int)>& fill);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
@@ -114,15 +144,24 @@ class Painter {
     // one's from ringSplit; its quads are stretches of their own, for when it cannot go whole.
     size_t ringSplit = 0;
   };
-  bool FillRun(const RasterTarget& target, const Convex& run);
+  bool FillRun(const RasterTarget& target, const RasterTarget* whole, const Convex& run,
+               Scratch& scratch) const;
   std::vector<Convex> convex_;
   std::vector<int> convexPoints_;
-  std::vector<const SDL_Vertex*> corners_, cut_;
+  std::vector<Scratch> bandScratch_;
+  // Rows [y0, y1) of the target that each of convex_ may touch, while the fill goes in bands.
+  struct RunRows {
+    int y0 = INT_MIN, y1 = INT_MAX;
+  };
+  void FindRunRows(const RasterTarget& target);
+  std::vector<RunRows> runRows_;
   std::vector<RasterHalo> halos_;
   bool memory_ = false;  // memoryTarget_ is the target
   RasterTarget memoryTarget_{};
   RasterTarget locked_{};
   SDL_Surface* lockedSurface_ = nullptr;
+  int fillThreads_ = DefaultFillThreads();
+  std::unique_ptr<BandPool> pool_;
 };
 
 // Splits a simple polygon into triangles (indices into `points`, three per triangle) by ear

@@ -545,7 +545,8 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
 }
 
 bool FillRing(const RasterTarget& target, std::span<const SDL_Vertex* const> outer,
-              std::span<const SDL_Vertex* const> inner, RasterBlend blend) {
+              std::span<const SDL_Vertex* const> inner, RasterBlend blend,
+              const RasterTarget* whole) {
   const size_t n = outer.size();
   if (n < 3 || n > kMostCorners || inner.size() != n) return false;
   if (!OneColour(outer) || !OneColour(inner)) return false;
@@ -571,7 +572,6 @@ bool FillRing(const RasterTarget& target, std::span<const SDL_Vertex* const> out
     if (clockwise ? (t1 > 0 || t2 > 0) : (t1 < 0 || t2 < 0)) return false;
   }
   const PixelBox box = BoxOf(target, po, n);
-  if (box.x0 >= box.x1 || box.y0 >= box.y1) return true;
   const SolidSpan solid(c, blend);
   if (solid.invisible()) return true;
 
@@ -583,13 +583,13 @@ bool FillRing(const RasterTarget& target, std::span<const SDL_Vertex* const> out
   };
   constexpr int kKept = 256;
   Stretches kept[kKept];
-  const bool keep = box.y1 - box.y0 <= kKept;
-  const int64_t last = box.x1 - box.x0 - 1;
-  auto rows = [&](auto&& each) {
-    OutlineRows out(po, n, clockwise, box.x0, box.y1), hole(pi, n, clockwise, box.x0, box.y1);
+  auto rows = [&](const PixelBox& rowsOf, auto&& each) {
+    const int64_t last = rowsOf.x1 - rowsOf.x0 - 1;
+    OutlineRows out(po, n, clockwise, rowsOf.x0, rowsOf.y1),
+        hole(pi, n, clockwise, rowsOf.x0, rowsOf.y1);
     int64_t lo = 0, hi = 0, holeLo = 0, holeHi = 0;
-    int y = box.y0;
-    for (; y < box.y1 && out.Row(y, lo, hi); ++y) {
+    int y = rowsOf.y0;
+    for (; y < rowsOf.y1 && out.Row(y, lo, hi); ++y) {
       hole.Row(y, holeLo, holeHi);
       // A pixel outside both edges of an outline: there it is turned inside out.
       if (hi + 1 < lo || holeHi + 1 < holeLo) return -1;
@@ -604,6 +604,21 @@ bool FillRing(const RasterTarget& target, std::span<const SDL_Vertex* const> out
     }
     return y;
   };
+  auto none = [](int, const Stretches&) {};
+  // One band of a larger picture: whether the ring goes by rows is decided on all of its rows
+  // there, as it would be filled whole, so that every band decides alike. A band that neither
+  // outline reaches gets nothing either way.
+  if (whole) {
+    const PixelBox all = BoxOf(*whole, po, n);
+    if (all.x0 >= all.x1 || all.y0 >= all.y1) return true;
+    if (all.y0 < box.y0 || all.y1 > box.y1) {
+      const PixelBox hole = BoxOf(target, pi, n);
+      if (box.y0 >= box.y1 && hole.y0 >= hole.y1) return true;
+      if (rows(all, none) < 0) return false;
+    }
+  }
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) return true;
+  const bool keep = box.y1 - box.y0 <= kKept;
   uint32_t* const first = target.pixels + static_cast<ptrdiff_t>(box.y0) * target.stride + box.x0;
   auto fill = [&](int y, const Stretches& st) {
     uint32_t* row = first + static_cast<ptrdiff_t>(y - box.y0) * target.stride;
@@ -611,7 +626,7 @@ bool FillRing(const RasterTarget& target, std::span<const SDL_Vertex* const> out
     if (st.a1 <= st.b1) solid(row, st.a1, st.b1);
   };
   if (keep) {
-    const int end = rows([&](int y, const Stretches& st) { kept[y - box.y0] = st; });
+    const int end = rows(box, [&](int y, const Stretches& st) { kept[y - box.y0] = st; });
     if (end < 0) return false;
     for (int y = box.y0; y < end; ++y) {
       if (y + kRowsAhead < end)
@@ -622,8 +637,8 @@ bool FillRing(const RasterTarget& target, std::span<const SDL_Vertex* const> out
     }
     return true;
   }
-  if (rows([](int, const Stretches&) {}) < 0) return false;
-  rows(fill);
+  if (rows(box, none) < 0) return false;
+  rows(box, fill);
   return true;
 }
 

@@ -60,8 +60,11 @@ bool FillConvex(const RasterTarget& target, std::span<const SDL_Vertex* const> p
 // unless both outlines are convex and wind the same way once cut to whole pixels and every
 // triangle of the band winds the other way (so that they tile the ring without overlap), with
 // at most 160 corners; the caller then fills the triangles.
+// `whole`, if given, is the picture `target` is one band of rows of (the same columns): the
+// ring is judged on its rows there, so that every band of it gives the same answer.
 bool FillRing(const RasterTarget& target, std::span<const SDL_Vertex* const> outer,
-              std::span<const SDL_Vertex* const> inner, RasterBlend blend);
+              std::span<const SDL_Vertex* const> inner, RasterBlend blend,
+              const RasterTarget* whole = nullptr);
 
 // Triangles that share one gradient, the colours of `corners` (the polygon they cut up) an
 // affine function of the position: each filled with FillTriangle's pixels, its colours that

@@ -196,10 +196,13 @@ void Renderer::DrawCameraWith(Camera& camera, const std::vector<Drawable*>& sort
     // next would wait on memory.
     if (const RasterTarget* target = painter_.LockTarget()) {
       const uint32_t pixel = 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
-      for (int y = target->y0; y < target->y1; ++y) {
-        uint32_t* row = target->pixels + static_cast<ptrdiff_t>(y) * target->stride;
-        std::fill(row + target->x0, row + target->x1, pixel);
-      }
+      // In bands on the painter's threads, so each band is in the cache that fills over it.
+      painter_.ForEachBand(*target, [pixel](const RasterTarget& band) {
+        for (int y = band.y0; y < band.y1; ++y) {
+          uint32_t* row = band.pixels + static_cast<ptrdiff_t>(y) * band.stride;
+          std::fill(row + band.x0, row + band.x1, pixel);
+        }
+      });
       painter_.UnlockTarget();
     } else {
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
