@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
   content.scenes = sky::BuildSceneList({.developerMode = options->dev});
   content.registerPictures = sky::RegisterSkinPictures;
   content.onFocusLost = [](sky::Scene& scene) {
-    if (auto* menu = scene.FindObjectOfType<sky::PauseMenu>(); menu && !menu->isPaused() &&
-                                                                !sky::PauseMenu::GameIsPaused)
+    if (auto* menu = scene.FindObjectOfType<sky::PauseMenu>();
+        menu && !menu->isPaused() && !sky::PauseMenu::GameIsPaused)
       menu->Pause();
   };
   sky::App app(std::move(*options), std::move(content));

@@ -43,7 +43,8 @@ std::array<SkinEntry, kSkinCount> MakeCatalogue() {
   // clang-format on
 }
 
-std::array<std::string_view, kSkinCount> MakeSelectionKeys(const std::array<SkinEntry, kSkinCount>& c) {
+std::array<std::string_view, kSkinCount> MakeSelectionKeys(
+    const std::array<SkinEntry, kSkinCount>& c) {
   std::array<std::string_view, kSkinCount> keys;
   for (int i = 0; i < kSkinCount; ++i) keys[i] = c[i].selectionKey;
   return keys;

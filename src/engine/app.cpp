@@ -14,8 +14,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
-#include "engine/input/sdl_input.h"
 #include "engine/input/script.h"
+#include "engine/input/sdl_input.h"
 #include "engine/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
@@ -99,7 +99,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
     } else if (arg == "--dt") {
       if (!value(v)) return fail("--dt needs a frame time in seconds");
       if (!ParseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1)
-        return fail("--dt: '" + std::string(v) + "' is not a frame time (more than 0, at most 1 s)");
+        return fail("--dt: '" + std::string(v) +
+                    "' is not a frame time (more than 0, at most 1 s)");
     } else if (arg == "--scene") {
       if (!value(v)) return fail("--scene needs a build index");
       if (!ParseNumber(v, o.scene) || o.scene < 0)
@@ -295,9 +296,10 @@ bool App::Start() {
   services.input = input_.get();
   services.prefs = prefs_.get();
   services.developerKeys = options_.dev;
-  services.seed = options_.seed != 0
-                      ? options_.seed
-                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  services.seed =
+      options_.seed != 0
+          ? options_.seed
+          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   scene_ = std::make_unique<Scene>(services);
   scene_->SetSceneList(content_.scenes);
 
@@ -374,14 +376,17 @@ void App::Render() {
 bool App::TakeScreenshot() {
   if (!renderer_ || options_.screenshotPath.empty()) return false;
   if (!renderer_->SaveScreenshot(options_.screenshotPath)) {
-    if (failure_.empty()) failure_ = "skylift: could not write the screenshot " + options_.screenshotPath;
+    if (failure_.empty())
+      failure_ = "skylift: could not write the screenshot " + options_.screenshotPath;
     return false;
   }
   Log::Info("Screenshot written to " + options_.screenshotPath);
   return true;
 }
 
-void App::EnteredBackground() { prefs_->Checkpoint(); }
+void App::EnteredBackground() {
+  prefs_->Checkpoint();
+}
 
 void App::Finish() {
   if (finished_ || !prefs_) return;

@@ -32,20 +32,20 @@ class AppScriptHost;
 
 struct AppOptions {
   bool headless = false;
-  int frames = -1;              // stop after this many frames (-1: no limit)
-  float dt = 1.f / 60;          // fixed frame time of headless runs
-  std::string scriptPath;       // input script to play
+  int frames = -1;                // stop after this many frames (-1: no limit)
+  float dt = 1.f / 60;            // fixed frame time of headless runs
+  std::string scriptPath;         // input script to play
   std::filesystem::path dataDir;  // empty: the user's data folder
-  bool memoryStore = false;     // keep preferences in memory only
-  bool dumpPrefs = false;       // print all entries as JSON on stdout at exit
-  int scene = 0;                // first scene's build index
-  bool dev = false;             // developer mode (keys, level reload)
-  uint64_t seed = 0;            // 0: a seed from the clock (headless runs default to 1)
-  std::string screenshotPath;   // write a PNG of the composed frame here
-  int screenshotFrame = -1;     // ... after this frame (1-based); -1: after the last frame
-  bool checkLevels = false;     // validate every level map and exit
-  bool tiledProject = false;    // print the Tiled project file that declares the level classes
-  bool softwareRender = false;  // draw the window on the CPU even with a GPU
+  bool memoryStore = false;       // keep preferences in memory only
+  bool dumpPrefs = false;         // print all entries as JSON on stdout at exit
+  int scene = 0;                  // first scene's build index
+  bool dev = false;               // developer mode (keys, level reload)
+  uint64_t seed = 0;              // 0: a seed from the clock (headless runs default to 1)
+  std::string screenshotPath;     // write a PNG of the composed frame here
+  int screenshotFrame = -1;       // ... after this frame (1-based); -1: after the last frame
+  bool checkLevels = false;       // validate every level map and exit
+  bool tiledProject = false;      // print the Tiled project file that declares the level classes
+  bool softwareRender = false;    // draw the window on the CPU even with a GPU
 };
 
 // The command line. Returns the options, or nullopt after printing what is wrong and the usage to

@@ -19,8 +19,12 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
@@ -42,13 +46,19 @@ int Log::AddSink(Sink sink) {
   return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
-void Log::SetConsoleEcho(bool on) { State().echo = on; }
+void Log::RemoveSink(int id) {
+  State().sinks.erase(id);
+}
+void Log::SetConsoleEcho(bool on) {
+  State().echo = on;
+}
 
 LogCapture::LogCapture() {
   sink_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(sink_);
+}
 
 bool LogCapture::Contains(std::string_view text) const {
   for (const auto& l : lines_)

@@ -58,12 +58,18 @@ uint64_t g_transformStamp = 0;
 }  // namespace
 
 Object::Object() : handle_(Table().Add(this)) {}
-Object::~Object() { Table().Remove(handle_); }
-Object* Object::Resolve(Handle h) { return Table().Get(h); }
+Object::~Object() {
+  Table().Remove(handle_);
+}
+Object* Object::Resolve(Handle h) {
+  return Table().Get(h);
+}
 
 // ---- Transform ----
 
-void Transform::Touch() { stamp_ = ++g_transformStamp; }
+void Transform::Touch() {
+  stamp_ = ++g_transformStamp;
+}
 
 uint64_t Transform::HierarchyStamp() const {
   uint64_t s = stamp_;
@@ -135,7 +141,9 @@ void Transform::SetPositionAndRotation(Vec3 p, float degrees) {
   SetRotation(degrees);
 }
 
-Vec2 Transform::TransformDirection(Vec2 local) const { return sky::Rotate(local, rotation()); }
+Vec2 Transform::TransformDirection(Vec2 local) const {
+  return sky::Rotate(local, rotation());
+}
 
 Vec2 Transform::lossyScale() const {
   Vec2 s{localScale_.x, localScale_.y};
@@ -168,8 +176,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) {
-    Log::Error("Transform::SetParent: '" + owner_->name + "' cannot become a child of its own descendant '" +
-               newParent->owner_->name + "'");
+    Log::Error("Transform::SetParent: '" + owner_->name +
+               "' cannot become a child of its own descendant '" + newParent->owner_->name + "'");
     return;
   }
   const Vec3 worldPos = position();
@@ -224,11 +232,21 @@ void Transform::SetAsLastSibling() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Scene& Component::scene() const { return gameObject_->scene(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+Scene& Component::scene() const {
+  return gameObject_->scene();
+}
+const std::string& Component::name() const {
+  return gameObject_->name;
+}
+const std::string& Component::tag() const {
+  return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+  return gameObject_->tag == t;
+}
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -237,8 +255,8 @@ void Component::SetEnabled(bool on) {
 }
 
 void Component::RefreshLive() {
-  const bool live =
-      awoken_ && !removed_ && enabled_ && !gameObject_->destroyed() && gameObject_->activeInHierarchy();
+  const bool live = awoken_ && !removed_ && enabled_ && !gameObject_->destroyed() &&
+                    gameObject_->activeInHierarchy();
   if (live == live_) return;
   live_ = live;
   OnLiveChanged(live);
@@ -268,7 +286,9 @@ void Behaviour::StopRoutine(RoutineId id) {
   std::erase_if(routines_, [id](const RoutineHandle& r) { return r.id() == id; });
 }
 
-void Behaviour::StopAllRoutines() { routines_.clear(); }
+void Behaviour::StopAllRoutines() {
+  routines_.clear();
+}
 
 void Behaviour::RunRoutines(const RoutineClock& clock) {
   // Index loop: a resumed routine may start further routines on this behaviour.
@@ -284,12 +304,14 @@ void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) 
   timers_.push_back({std::move(name), scene().time().timeAsDouble() + delay, 0.f, std::move(fn)});
 }
 
-void Behaviour::InvokeRepeating(std::string name, float delay, float interval, std::function<void()> fn) {
+void Behaviour::InvokeRepeating(std::string name, float delay, float interval,
+                                std::function<void()> fn) {
   if (interval <= 0) {
     Log::Error("InvokeRepeating '" + name + "': the interval must be greater than 0");
     return;
   }
-  timers_.push_back({std::move(name), scene().time().timeAsDouble() + delay, interval, std::move(fn)});
+  timers_.push_back(
+      {std::move(name), scene().time().timeAsDouble() + delay, interval, std::move(fn)});
 }
 
 void Behaviour::CancelInvoke(std::string_view name) {
@@ -325,7 +347,8 @@ void Behaviour::RunTimers(double now) {
   std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
 }
 
-void ReportMissingReference(const Component& who, std::string_view className, std::string_view field) {
+void ReportMissingReference(const Component& who, std::string_view className,
+                            std::string_view field) {
   static std::set<std::pair<uint64_t, std::string>, std::less<>> reported;
   const Handle h = who.handle();
   const uint64_t id = (static_cast<uint64_t>(h.index) << 32) | h.generation;

@@ -341,7 +341,8 @@ struct Prefab {
 
 // A null required reference is an authoring fault of the scene: the step that needs it returns
 // early for that frame. This logs it once per component and field, naming both.
-void ReportMissingReference(const Component& who, std::string_view className, std::string_view field);
+void ReportMissingReference(const Component& who, std::string_view className,
+                            std::string_view field);
 
 // ---- template definitions ----
 

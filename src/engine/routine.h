@@ -23,9 +23,9 @@ using RoutineId = uint32_t;
 
 // What a waiting routine compares against.
 struct RoutineClock {
-  double gameTime = 0;    // the game clock (scaled)
-  double realTime = 0;    // real time since start
-  int64_t frame = 0;      // frame counter
+  double gameTime = 0;  // the game clock (scaled)
+  double realTime = 0;  // real time since start
+  int64_t frame = 0;    // frame counter
 };
 
 struct RoutineWait {

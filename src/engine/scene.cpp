@@ -10,7 +10,9 @@
 namespace sky {
 
 Scene::Scene(SceneServices services)
-    : physics_(std::make_unique<Physics2D>()), random_(services.seed), quit_(std::move(services.quit)),
+    : physics_(std::make_unique<Physics2D>()),
+      random_(services.seed),
+      quit_(std::move(services.quit)),
       developerKeys_(services.developerKeys) {
   if (services.input) {
     input_ = services.input;
@@ -46,7 +48,8 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   return o;
 }
 
-GameObject& Scene::Instantiate(const Prefab& prefab, Vec3 position, float rotation, Transform* parent) {
+GameObject& Scene::Instantiate(const Prefab& prefab, Vec3 position, float rotation,
+                               Transform* parent) {
   BeginBuild();
   GameObject& root = CreateObject(prefab.name, parent);
   root.transform().SetPosition(position);
@@ -76,7 +79,8 @@ void Scene::Destroy(Component& component) {
 
 void Scene::DontDestroyOnLoad(GameObject& object) {
   if (object.transform().parent()) {
-    Log::Error("DontDestroyOnLoad only works for top-level objects: '" + object.name + "' has a parent");
+    Log::Error("DontDestroyOnLoad only works for top-level objects: '" + object.name +
+               "' has a parent");
     return;
   }
   object.survivesLoad_ = true;
@@ -284,7 +288,8 @@ void Scene::RunFrame(float realDt) {
   const RoutineClock clock = Clock();
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->removed_ || b->gameObject().destroyed() || !b->gameObject().activeInHierarchy()) continue;
+    if (b->removed_ || b->gameObject().destroyed() || !b->gameObject().activeInHierarchy())
+      continue;
     if (!b->routines_.empty()) b->RunRoutines(clock);
     if (!b->timers_.empty()) b->RunTimers(clock.gameTime);
   }

@@ -28,7 +28,7 @@ class FinishPoint : public Behaviour {
   bool isCompletingLevel = false;
   Ref<GameObject> player;
   Ref<PlayerMovement> movementScript;  // authored; the flow does not read it
-  Ref<GameObject> notAvaiableText;  // authored; the flow does not read it
+  Ref<GameObject> notAvaiableText;     // authored; the flow does not read it
   Ref<GameObject> gameManagerObject;
   Ref<GameManager> gameManagerScript;  // fetched from gameManagerObject on creation
   Ref<Display_Time> timeDisplayer;

@@ -34,7 +34,8 @@ void PauseMenu::ApplyVolumes() {
 
 void PauseMenu::Awake() {
   ApplyVolumes();
-  if (Slider* s = musicSlider.Get()) s->onValueChanged.AddListener([this](float v) { SetMusicVolume(v); });
+  if (Slider* s = musicSlider.Get())
+    s->onValueChanged.AddListener([this](float v) { SetMusicVolume(v); });
   if (Slider* s = soundEffectsSlider.Get())
     s->onValueChanged.AddListener([this](float v) { SetSoundsVolume(v); });
 }
@@ -117,7 +118,9 @@ void PauseMenu::LoadMenuFromPause() {
   if (LevelLoader* loader = scene().FindObjectOfType<LevelLoader>()) loader->LoadMenu();
 }
 
-void PauseMenu::DeactivatePauseButton() { Show(pauseButton, false); }
+void PauseMenu::DeactivatePauseButton() {
+  Show(pauseButton, false);
+}
 
 void PauseMenu::GoToSettings() {
   Show(settingsMenu, true);

@@ -19,9 +19,12 @@ bool IsOn(const Ref<Toggle>& t) {
 }  // namespace
 
 void ControlsManager::Awake() {
-  if (Toggle* t = JoystickToggle.Get()) t->onValueChanged.AddListener([this](bool) { OnJoystickValueChanged(); });
-  if (Toggle* t = SidesToggle.Get()) t->onValueChanged.AddListener([this](bool) { OnSidesValueChanged(); });
-  if (Toggle* t = ButtonsToggle.Get()) t->onValueChanged.AddListener([this](bool) { OnButtonsValueChanged(); });
+  if (Toggle* t = JoystickToggle.Get())
+    t->onValueChanged.AddListener([this](bool) { OnJoystickValueChanged(); });
+  if (Toggle* t = SidesToggle.Get())
+    t->onValueChanged.AddListener([this](bool) { OnSidesValueChanged(); });
+  if (Toggle* t = ButtonsToggle.Get())
+    t->onValueChanged.AddListener([this](bool) { OnButtonsValueChanged(); });
 }
 
 void ControlsManager::Start() {

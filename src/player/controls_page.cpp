@@ -2,8 +2,8 @@
 
 #include "engine/input/input.h"
 #include "engine/log.h"
-#include "engine/ui/ui.h"
 #include "engine/scene.h"
+#include "engine/ui/ui.h"
 #include "flow/pause_menu.h"
 #include "player/player_movement.h"
 

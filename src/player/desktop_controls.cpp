@@ -7,8 +7,8 @@
 #include "engine/prefs/prefs.h"
 
 #include "engine/scene.h"
-#include "flow/pause_menu.h"
 #include "engine/ui/ui.h"
+#include "flow/pause_menu.h"
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
 #include "player/player_movement.h"
@@ -44,14 +44,22 @@ std::string KeyOf(std::string_view prefix, DesktopAction a) {
 
 std::string_view DesktopActionId(DesktopAction action) {
   switch (action) {
-    case DesktopAction::Left: return "Left";
-    case DesktopAction::Right: return "Right";
-    case DesktopAction::Up: return "Up";
-    case DesktopAction::Down: return "Down";
-    case DesktopAction::Jump: return "Jump";
-    case DesktopAction::Magnet: return "Magnet";
-    case DesktopAction::Switch: return "Switch";
-    case DesktopAction::Pause: return "Pause";
+    case DesktopAction::Left:
+      return "Left";
+    case DesktopAction::Right:
+      return "Right";
+    case DesktopAction::Up:
+      return "Up";
+    case DesktopAction::Down:
+      return "Down";
+    case DesktopAction::Jump:
+      return "Jump";
+    case DesktopAction::Magnet:
+      return "Magnet";
+    case DesktopAction::Switch:
+      return "Switch";
+    case DesktopAction::Pause:
+      return "Pause";
   }
   return "";
 }
@@ -115,20 +123,32 @@ std::string ControlPrompt(InputKind kind, std::span<const DesktopBinding> bindin
   return "Press " + std::string(control) + " " + std::string(purpose);
 }
 
-void DesktopControls::Reload() { bindings_ = LoadDesktopBindings(scene().prefs()); }
+void DesktopControls::Reload() {
+  bindings_ = LoadDesktopBindings(scene().prefs());
+}
 
-std::span<const DesktopBinding> DefaultDesktopBindings() { return Bindings(); }
+std::span<const DesktopBinding> DefaultDesktopBindings() {
+  return Bindings();
+}
 
 std::string_view DesktopActionName(DesktopAction action) {
   switch (action) {
-    case DesktopAction::Left: return "Run left";
-    case DesktopAction::Right: return "Run right";
-    case DesktopAction::Up: return "Fly up (moon mode)";
-    case DesktopAction::Down: return "Fly down (moon mode)";
-    case DesktopAction::Jump: return "Jump";
-    case DesktopAction::Magnet: return "Magnet on / off";
-    case DesktopAction::Switch: return "Gravity switch";
-    case DesktopAction::Pause: return "Pause";
+    case DesktopAction::Left:
+      return "Run left";
+    case DesktopAction::Right:
+      return "Run right";
+    case DesktopAction::Up:
+      return "Fly up (moon mode)";
+    case DesktopAction::Down:
+      return "Fly down (moon mode)";
+    case DesktopAction::Jump:
+      return "Jump";
+    case DesktopAction::Magnet:
+      return "Magnet on / off";
+    case DesktopAction::Switch:
+      return "Gravity switch";
+    case DesktopAction::Pause:
+      return "Pause";
   }
   return "";
 }
@@ -158,8 +178,10 @@ bool DesktopControls::Pressed(DesktopAction action) const {
 // Keys, d-pad and the left stick, each axis in -1..1.
 Vec2 DesktopControls::Steering() const {
   const Input& in = scene().input();
-  Vec2 v{static_cast<float>(Held(DesktopAction::Right)) - static_cast<float>(Held(DesktopAction::Left)),
-         static_cast<float>(Held(DesktopAction::Up)) - static_cast<float>(Held(DesktopAction::Down))};
+  Vec2 v{
+      static_cast<float>(Held(DesktopAction::Right)) -
+          static_cast<float>(Held(DesktopAction::Left)),
+      static_cast<float>(Held(DesktopAction::Up)) - static_cast<float>(Held(DesktopAction::Down))};
   const float sx = in.GetAxis(GamepadAxis::LeftX), sy = in.GetAxis(GamepadAxis::LeftY);
   if (std::fabs(sx) > kStickDeadZone) v.x = sx > 0 ? 1.f : -1.f;
   if (std::fabs(sy) > kStickDeadZone) v.y = sy > 0 ? 1.f : -1.f;

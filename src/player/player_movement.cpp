@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/pref_keys.h"
+#include "economy/skins_controller.h"
 #include "engine/anim/anim.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
-#include "economy/skins_controller.h"
 #include "flow/game_manager.h"
 #include "flow/pause_menu.h"
 #include "player/arrow_buttons.h"
@@ -104,7 +104,8 @@ void PlayerMovement::Awake() {
 
 void PlayerMovement::Start() {
   if (Animator* a = animator.Get())
-    if (SkinsController* skins = skinController.Get()) a->SetAnimationSet(skins->GetCurrentAnimator());
+    if (SkinsController* skins = skinController.Get())
+      a->SetAnimationSet(skins->GetCurrentAnimator());
   if (MoonGravityOn)
     SwitchToMoonJoyStick();
   else
@@ -197,7 +198,8 @@ void PlayerMovement::Update() {
 
   if (isSides) {
     SetGravityScale();
-    if (GameObject* stick = earthJoystickObject.Get(); stick && stick->activeSelf()) stick->SetActive(false);
+    if (GameObject* stick = earthJoystickObject.Get(); stick && stick->activeSelf())
+      stick->SetActive(false);
     if (!MoonGravityOn) {
       const int touches = input.touchCount();
       if (touches == 0) {
@@ -220,10 +222,12 @@ void PlayerMovement::Update() {
   if (isButtons) {
     SetGravityScale();
     if (MoonGravityOn) {
-      horizontalMove = LeftButton::leftButtonPressed ? 1.f : RightButton::rightButtonPressed ? -1.f : 0.f;
+      horizontalMove = LeftButton::leftButtonPressed     ? 1.f
+                       : RightButton::rightButtonPressed ? -1.f
+                                                         : 0.f;
       verticalMove = UpButton::upButtonPressed ? 1.f : downButton::downButtonPressed ? -1.f : 0.f;
     } else {
-      horizontalMove = LeftButton::leftButtonPressed    ? runSpeed
+      horizontalMove = LeftButton::leftButtonPressed     ? runSpeed
                        : RightButton::rightButtonPressed ? -runSpeed
                                                          : 0.f;
       JumpTouchCheck();

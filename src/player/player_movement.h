@@ -26,7 +26,7 @@ class SkinsController;
 
 class PlayerMovement : public Behaviour {
  public:
-  static constexpr float kFallLimit = -50;      // below this y the level is lost
+  static constexpr float kFallLimit = -50;       // below this y the level is lost
   static constexpr float kAxisThreshold = 0.2f;  // joystick axis needed to move at all
   static constexpr float kEarthGravityScale = 3;
 

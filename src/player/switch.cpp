@@ -16,7 +16,8 @@ void Switch::Update() {
   const GameObject* point = myPos.Get();
   const GameObject* player = Player.Get();
   if (!point || !player) return ReportMissingReference(*this, "Switch", point ? "Player" : "myPos");
-  const float d = Vec2::Distance(point->transform().position().xy(), player->transform().position().xy());
+  const float d =
+      Vec2::Distance(point->transform().position().xy(), player->transform().position().xy());
   auto show = [](const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.Get()) g->SetActive(on);
   };

@@ -9,7 +9,8 @@ namespace sky {
 
 void AnimatedImage::Start() {
   if (const Image* image = GetComponent<Image>()) baseAlpha_ = image->color.a;
-  if (const RectTransform* rect = GetComponent<RectTransform>()) basePosition_ = rect->anchoredPosition;
+  if (const RectTransform* rect = GetComponent<RectTransform>())
+    basePosition_ = rect->anchoredPosition;
   captured_ = true;
 }
 
@@ -21,8 +22,9 @@ void AnimatedImage::LateUpdate() {
   const float scale = animator->Channel(AnimChannel::kScale, 1.f);
   transform().SetLocalScale({scale, scale, 1});
   if (RectTransform* rect = GetComponent<RectTransform>()) {
-    const Vec2 offset{animator->Channel(AnimChannel::kOffsetX, 0.f) + animator->Channel(AnimChannel::kShake, 0.f),
-                      animator->Channel(AnimChannel::kOffsetY, 0.f)};
+    const Vec2 offset{
+        animator->Channel(AnimChannel::kOffsetX, 0.f) + animator->Channel(AnimChannel::kShake, 0.f),
+        animator->Channel(AnimChannel::kOffsetY, 0.f)};
     rect->anchoredPosition = basePosition_ + offset;
   }
 }

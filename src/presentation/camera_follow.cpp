@@ -33,7 +33,8 @@ void CameraFollow::LateUpdate() {
     if (settings.smoothTime <= 0) transform().SetPosition(Vec3{Goal(), current.z});
     return;
   }
-  const Vec3 next = SmoothDamp(current, Vec3{Goal(), current.z}, velocity_, settings.smoothTime, dt);
+  const Vec3 next =
+      SmoothDamp(current, Vec3{Goal(), current.z}, velocity_, settings.smoothTime, dt);
   transform().SetPosition(next);
 }
 

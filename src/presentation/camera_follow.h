@@ -8,7 +8,7 @@
 namespace sky {
 
 struct CameraFollowDef {
-  Vec2 offset{0, 1.5f};    // world units from the target to the camera's centre
+  Vec2 offset{0, 1.5f};     // world units from the target to the camera's centre
   float smoothTime = 0.2f;  // seconds to catch up, roughly; 0 follows rigidly
   // Optional world box the camera's centre stays in (min == max: no limit).
   Vec2 boundsMin{}, boundsMax{};

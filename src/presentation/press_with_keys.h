@@ -14,7 +14,8 @@ class PressWithKeys : public Behaviour {
   Ref<Button> button;
   void Update() override {
     const Input& in = scene().input();
-    if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Space) || in.GetButtonDown(GamepadButton::South))
+    if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Space) ||
+        in.GetButtonDown(GamepadButton::South))
       if (Button* b = button.Get()) b->Click();
   }
 };

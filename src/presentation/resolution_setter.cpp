@@ -5,7 +5,9 @@
 
 namespace sky {
 
-void ResolutionSetter::Start() { cam = scene().FindObjectOfType<Camera>(); }
+void ResolutionSetter::Start() {
+  cam = scene().FindObjectOfType<Camera>();
+}
 
 void ResolutionSetter::Update() {
   if (Camera* c = cam.Get()) c->Render();

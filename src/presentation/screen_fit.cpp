@@ -13,7 +13,9 @@ Rect ControllingCameraAspectScript::FitViewport(Vec2 screenSize) {
   return {(1 - 1 / scale) * 0.5f, 0, 1 / scale, 1};         // pillarbox (or exact fit)
 }
 
-void ControllingCameraAspectScript::Start() { Fit(); }
+void ControllingCameraAspectScript::Start() {
+  Fit();
+}
 
 void ControllingCameraAspectScript::Update() {
   if (scene().input().screenSize() != fittedFor_) Fit();

@@ -6,20 +6,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/anim/anim.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
-#include "engine/anim/anim.h"
 #include "flow/display_time.h"
 #include "flow/finish_point.h"
 #include "flow/game_manager.h"
 #include "flow/level_loader.h"
 #include "player/box_gravity.h"
 #include "player/grab_controller.h"
-#include "player/switch.h"
 #include "player/magnettoturial.h"
 #include "player/player_movement.h"
+#include "player/switch.h"
 #include "presentation/art/backgrounds.h"
 #include "presentation/art/pieces.h"
 #include "scenes/level_reload.h"
@@ -36,7 +36,8 @@ const LevelClassRegistry& GameLevelClasses() {
     // Where the character starts, and in which gravity mode.
     r.Register({"Player", {{"MoonGravityOn", TiledPropertyType::Bool, false}}, {}});
     r.Register({"FinishPoint",
-                {{"rotationSpeed", TiledPropertyType::Int, 1000}, {"scaleSpeed", TiledPropertyType::Int, 100}},
+                {{"rotationSpeed", TiledPropertyType::Int, 1000},
+                 {"scaleSpeed", TiledPropertyType::Int, 100}},
                 [](LevelObject& o) {
                   auto& finish = o.object().AddComponent<FinishPoint>();
                   finish.rotationSpeed = o.Int("rotationSpeed");
@@ -100,7 +101,8 @@ std::string LevelTitle(int level) {
   const TiledMap* map = std::get_if<TiledMap>(&read);
   if (!map) return {};
   for (const TiledProperty& p : map->properties)
-    if (p.name == "title" && std::holds_alternative<std::string>(p.value)) return std::get<std::string>(p.value);
+    if (p.name == "title" && std::holds_alternative<std::string>(p.value))
+      return std::get<std::string>(p.value);
   return {};
 }
 
@@ -112,15 +114,18 @@ void BuildErrorScreen(Scene& scene, const std::string& message) {
   GameObject& canvas = scene.CreateObject("ErrorScreen");
   canvas.AddComponent<Canvas>();
   GameObject& panel = CreateUiObject(scene, "Panel", &canvas.transform(), RectDef::Fill(120));
-  panel.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel, .look = ImageLook::Rounded,
-                                     .outlineWidth = 4, .outlineColor = UiPalette::kAccent});
+  panel.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+                                     .look = ImageLook::Rounded,
+                                     .outlineWidth = 4,
+                                     .outlineColor = UiPalette::kAccent});
   GameObject& title = CreateUiObject(scene, "Title", &panel.transform(),
                                      RectDef::Place({0.5f, 1}, {0, -90}, {1400, 100}));
-  title.AddComponent<Text>(TextDef{.text = "This level could not be loaded", .fontSize = 64, .bold = true});
+  title.AddComponent<Text>(
+      TextDef{.text = "This level could not be loaded", .fontSize = 64, .bold = true});
   GameObject& text = CreateUiObject(scene, "Message", &panel.transform(), RectDef::Fill(120));
   text.AddComponent<Text>(TextDef{.text = message, .fontSize = 36, .wrap = true});
-  AddLabelledButton(scene, &panel.transform(), "BackButton", RectDef::Place({0.5f, 0}, {0, 110}, {420, 130}),
-                    "Back")
+  AddLabelledButton(scene, &panel.transform(), "BackButton",
+                    RectDef::Place({0.5f, 0}, {0, 110}, {420, 130}), "Back")
       .onClick.AddListener([&scene] { scene.LoadScene(0); });
 }
 
@@ -142,10 +147,13 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
     for (const TiledObject& o : layer.objects)
       if (o.className == "Player") {
         def.spawn = o.position;
-        if (const TiledProperty* p = o.Find("MoonGravityOn")) def.startInMoonMode = std::get<bool>(p->value);
+        if (const TiledProperty* p = o.Find("MoonGravityOn"))
+          def.startInMoonMode = std::get<bool>(p->value);
       }
 
-  BuildBackdrop(scene, BackdropDef{.width = std::max(40.f, map.sizeInUnits.x + 20), .viewHeight = map.sizeInUnits.y + 20},
+  BuildBackdrop(scene,
+                BackdropDef{.width = std::max(40.f, map.sizeInUnits.x + 20),
+                            .viewHeight = map.sizeInUnits.y + 20},
                 {map.sizeInUnits.x * 0.5f, map.sizeInUnits.y * 0.5f});
   BuildLevel(scene, map, classes, [](GameObject& g, const TiledObject& o) {
     if (o.shape == TiledShape::Polygon)
@@ -163,7 +171,8 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
   }
   if (FinishPoint* finish = scene.FindObjectOfType<FinishPoint>(true))
     AddFinishPointer(scene, rig, finish->gameObject());
-  for (BoxGravity* box : scene.FindObjectsOfType<BoxGravity>(true)) box->movementScript = rig.driver;
+  for (BoxGravity* box : scene.FindObjectsOfType<BoxGravity>(true))
+    box->movementScript = rig.driver;
   for (Switch* station : scene.FindObjectsOfType<Switch>(true)) {
     station->movement = rig.driver;
     station->Player = rig.character;

@@ -12,30 +12,41 @@ namespace {
 // The variant alternative a property type is stored as.
 size_t AlternativeOf(TiledPropertyType t) {
   switch (t) {
-    case TiledPropertyType::Bool: return 0;
-    case TiledPropertyType::Int: return 1;
-    case TiledPropertyType::Float: return 2;
+    case TiledPropertyType::Bool:
+      return 0;
+    case TiledPropertyType::Int:
+      return 1;
+    case TiledPropertyType::Float:
+      return 2;
     case TiledPropertyType::String:
-    case TiledPropertyType::File: return 3;
-    case TiledPropertyType::Color: return 4;
-    case TiledPropertyType::Object: return 5;
+    case TiledPropertyType::File:
+      return 3;
+    case TiledPropertyType::Color:
+      return 4;
+    case TiledPropertyType::Object:
+      return 5;
   }
   return 3;
 }
 
 nlohmann::json ValueJson(const TiledValue& v) {
   switch (v.index()) {
-    case 0: return std::get<bool>(v);
-    case 1: return std::get<int>(v);
-    case 2: return std::get<float>(v);
-    case 3: return std::get<std::string>(v);
+    case 0:
+      return std::get<bool>(v);
+    case 1:
+      return std::get<int>(v);
+    case 2:
+      return std::get<float>(v);
+    case 3:
+      return std::get<std::string>(v);
     case 4: {
       const TiledColor c = std::get<TiledColor>(v);
       char buf[10];
       std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", c.a, c.r, c.g, c.b);
       return std::string(buf);
     }
-    default: return std::get<TiledObjectRef>(v).id;
+    default:
+      return std::get<TiledObjectRef>(v).id;
   }
 }
 
@@ -78,8 +89,8 @@ std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) con
         continue;
       }
       if (o.className.empty())
-        return where + ": has no class (every object outside the '" + std::string(kGroundLayerName) +
-               "' layer needs one)";
+        return where + ": has no class (every object outside the '" +
+               std::string(kGroundLayerName) + "' layer needs one)";
       const ClassSpec* cls = Find(o.className);
       if (!cls) return where + ": unknown class '" + o.className + "'";
       for (const TiledProperty& p : o.properties) {
@@ -139,13 +150,16 @@ std::string LevelClassRegistry::TiledProjectJson() const {
 
 // ---- LevelObject ----
 
-Scene& LevelObject::scene() const { return build_.scene(); }
+Scene& LevelObject::scene() const {
+  return build_.scene();
+}
 
 const TiledValue& LevelObject::Value(std::string_view field) const {
   if (const TiledProperty* p = source_.Find(field)) return p->value;
   if (const FieldSpec* f = class_.Find(field)) return f->defaultValue;
   // A build function asked for a field its class does not declare: a programming error.
-  Log::Error("Level class '" + class_.name + "' reads undeclared field '" + std::string(field) + "'");
+  Log::Error("Level class '" + class_.name + "' reads undeclared field '" + std::string(field) +
+             "'");
   static const TiledValue none = 0.f;
   return none;
 }

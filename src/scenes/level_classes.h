@@ -37,7 +37,8 @@ struct ClassSpec;
 // One object of a class, while its build function runs.
 class LevelObject {
  public:
-  LevelObject(LevelBuild& build, const ClassSpec& cls, const TiledObject& source, GameObject& object)
+  LevelObject(LevelBuild& build, const ClassSpec& cls, const TiledObject& source,
+              GameObject& object)
       : build_(build), class_(cls), source_(source), object_(object) {}
 
   GameObject& object() const { return object_; }

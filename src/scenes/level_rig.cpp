@@ -40,19 +40,22 @@ namespace {
 
 // The character's outline: a rounded capsule 0.8 wide and 1 tall, feet at y = -0.5.
 std::vector<Vec2> CharacterOutline() {
-  return {{-0.3f, -0.5f}, {0.3f, -0.5f}, {0.4f, -0.35f}, {0.4f, 0.3f},
-          {0.25f, 0.5f},  {-0.25f, 0.5f}, {-0.4f, 0.3f}, {-0.4f, -0.35f}};
+  return {{-0.3f, -0.5f}, {0.3f, -0.5f},  {0.4f, -0.35f}, {0.4f, 0.3f},
+          {0.25f, 0.5f},  {-0.25f, 0.5f}, {-0.4f, 0.3f},  {-0.4f, -0.35f}};
 }
 
 GameObject& Ui(Scene& scene, const char* name, Transform* parent, Vec2 lowerLeft, Vec2 size) {
   return CreateUiObject(scene, name, parent,
-                        RectDef{.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0},
-                                .sizeDelta = size, .anchoredPosition = lowerLeft});
+                        RectDef{.anchorMin = {0, 0},
+                                .anchorMax = {0, 0},
+                                .pivot = {0, 0},
+                                .sizeDelta = size,
+                                .anchoredPosition = lowerLeft});
 }
 
 // A round HUD button with an icon polygon (points in 0..1 of the button).
-GameObject& RoundButton(Scene& scene, const char* name, Transform* parent, Vec2 lowerLeft, float size,
-                        std::vector<Vec2> icon) {
+GameObject& RoundButton(Scene& scene, const char* name, Transform* parent, Vec2 lowerLeft,
+                        float size, std::vector<Vec2> icon) {
   GameObject& b = Ui(scene, name, parent, lowerLeft, {size, size});
   b.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.75f),
                                  .look = ImageLook::Circle,
@@ -70,7 +73,8 @@ std::vector<Vec2> Arrow(Vec2 dir) {
   // An arrowhead pointing along `dir` (one of the four axes) in 0..1 space.
   const Vec2 c{0.5f, 0.5f};
   const Vec2 side{-dir.y, dir.x};
-  return {c + dir * 0.45f, c - dir * 0.35f + side * 0.45f, c - dir * 0.15f, c - dir * 0.35f - side * 0.45f};
+  return {c + dir * 0.45f, c - dir * 0.35f + side * 0.45f, c - dir * 0.15f,
+          c - dir * 0.35f - side * 0.45f};
 }
 
 // An arrow whose flag is on (under a finger, or steered by the keys) lights its rim in the accent
@@ -154,8 +158,10 @@ void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station) {
   // Two arrows, up and down: the gravity flips.
   GameObject& button = RoundButton(scene, "SwitchButton", h, {1560, 200}, 150,
                                    {{0.3f, 0.45f}, {0.5f, 0.85f}, {0.7f, 0.45f}});
-  GameObject& down = CreateUiObject(scene, "Icon2", &button.transform(), RectDef::Fill(150 * 0.22f));
-  down.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent, .look = ImageLook::Polygon,
+  GameObject& down =
+      CreateUiObject(scene, "Icon2", &button.transform(), RectDef::Fill(150 * 0.22f));
+  down.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent,
+                                    .look = ImageLook::Polygon,
                                     .polygon = {{0.3f, 0.4f}, {0.7f, 0.4f}, {0.5f, 0.0f}},
                                     .raycastTarget = false});
   button.AddComponent<Button>().onClick.AddListener([&station] { station.Switchi(); });
@@ -243,23 +249,35 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
 
   // Magnet toggle (bottom right) and pause button (top right), with their play-area markers.
   GameObject& magnet = RoundButton(scene, "MagnetToggle", h, {1720, 60}, 170,
-                                   {{0.2f, 0.9f}, {0.4f, 0.9f}, {0.4f, 0.45f}, {0.5f, 0.35f},
-                                    {0.6f, 0.45f}, {0.6f, 0.9f}, {0.8f, 0.9f}, {0.8f, 0.4f},
-                                    {0.5f, 0.12f}, {0.2f, 0.4f}});
+                                   {{0.2f, 0.9f},
+                                    {0.4f, 0.9f},
+                                    {0.4f, 0.45f},
+                                    {0.5f, 0.35f},
+                                    {0.6f, 0.45f},
+                                    {0.6f, 0.9f},
+                                    {0.8f, 0.9f},
+                                    {0.8f, 0.4f},
+                                    {0.5f, 0.12f},
+                                    {0.2f, 0.4f}});
   auto& magnetToggle = magnet.AddComponent<Toggle>();
   // On: an accent ring around the button. The hint zone makes the button pulse.
   GameObject& magnetOn = CreateUiObject(scene, "MagnetOn", &magnet.transform(), RectDef::Fill(-6));
-  magnetToggle.SetGraphic(&magnetOn.AddComponent<Image>(
-      ImageDef{.color = Color::Clear(), .look = ImageLook::Circle, .outlineWidth = 10,
-               .outlineColor = UiPalette::kAccent, .raycastTarget = false}));
+  magnetToggle.SetGraphic(&magnetOn.AddComponent<Image>(ImageDef{.color = Color::Clear(),
+                                                                 .look = ImageLook::Circle,
+                                                                 .outlineWidth = 10,
+                                                                 .outlineColor = UiPalette::kAccent,
+                                                                 .raycastTarget = false}));
   magnet.AddComponent<Animator>(
       AnimationSetBuilder("magnet hint")
           .Bool("playanimation")
           .State({.name = "Idle", .clip = Tweens::Pop(1, 0.01f)})
-          .State({.name = "Pulse", .clip = MakeClip(AnimationClipDef{
-                                        .name = "pulse", .length = 0.8f, .loop = true,
-                                        .tracks = {{.channel = std::string(AnimChannel::kScale),
-                                                    .keys = {{0, 1}, {0.4f, 1.18f}, {0.8f, 1}}}}})})
+          .State({.name = "Pulse",
+                  .clip = MakeClip(
+                      AnimationClipDef{.name = "pulse",
+                                       .length = 0.8f,
+                                       .loop = true,
+                                       .tracks = {{.channel = std::string(AnimChannel::kScale),
+                                                   .keys = {{0, 1}, {0.4f, 1.18f}, {0.8f, 1}}}}})})
           .Transition({.from = "Idle", .to = "Pulse", .conditions = {When::True("playanimation")}})
           .Transition({.from = "Pulse", .to = "Idle", .conditions = {When::False("playanimation")}})
           .Build());
@@ -268,10 +286,13 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   GameObject& magnetRect = Ui(scene, "magnetRect", h, kMagnetMarker, {10, 10});
   GameObject& pause = RoundButton(scene, "PauseButton", h, {1760, 920}, 130,
                                   {{0.22f, 0.15f}, {0.4f, 0.15f}, {0.4f, 0.85f}, {0.22f, 0.85f}});
-  GameObject& secondBar = CreateUiObject(scene, "Icon2", &pause.transform(), RectDef::Fill(130 * 0.22f));
-  secondBar.AddComponent<Image>(ImageDef{.color = UiPalette::kText, .look = ImageLook::Polygon,
-                                         .polygon = {{0.6f, 0.15f}, {0.78f, 0.15f}, {0.78f, 0.85f}, {0.6f, 0.85f}},
-                                         .raycastTarget = false});
+  GameObject& secondBar =
+      CreateUiObject(scene, "Icon2", &pause.transform(), RectDef::Fill(130 * 0.22f));
+  secondBar.AddComponent<Image>(
+      ImageDef{.color = UiPalette::kText,
+               .look = ImageLook::Polygon,
+               .polygon = {{0.6f, 0.15f}, {0.78f, 0.15f}, {0.78f, 0.85f}, {0.6f, 0.85f}},
+               .raycastTarget = false});
   auto& pauseClick = pause.AddComponent<Button>();
   GameObject& pauseRect = Ui(scene, "pauseRect", h, kPauseMarker, {10, 10});
 
@@ -280,8 +301,10 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   for (int i = 0; i < 5; ++i) {
     GameObject& s = Ui(scene, "Shield", h, {40.f + 84.f * static_cast<float>(i), 960}, {70, 80});
     shields.push_back(s.AddComponent<Image>(ImageDef{
-        .color = Color::Hex(0x45E0FF), .look = ImageLook::Polygon,
-        .polygon = {{0.1f, 0.85f}, {0.5f, 1.f}, {0.9f, 0.85f}, {0.85f, 0.4f}, {0.5f, 0.f}, {0.15f, 0.4f}},
+        .color = Color::Hex(0x45E0FF),
+        .look = ImageLook::Polygon,
+        .polygon =
+            {{0.1f, 0.85f}, {0.5f, 1.f}, {0.9f, 0.85f}, {0.85f, 0.4f}, {0.5f, 0.f}, {0.15f, 0.4f}},
         .raycastTarget = false}));
   }
   GameObject& timerGroup = CreateUiObject(scene, "TimerCanvas", h, RectDef::Fill());
@@ -289,7 +312,8 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   GameObject& timerText = Ui(scene, "TimerText", tg, {860, 980}, {300, 70});
   auto& timer = timerText.AddComponent<Text>(TextDef{.text = "0.00", .fontSize = 56, .bold = true});
   GameObject& timerMin = Ui(scene, "TimerMin", tg, {700, 980}, {160, 70});
-  auto& timerMinText = timerMin.AddComponent<Text>(TextDef{.fontSize = 56, .alignment = TextAnchor::MiddleRight});
+  auto& timerMinText =
+      timerMin.AddComponent<Text>(TextDef{.fontSize = 56, .alignment = TextAnchor::MiddleRight});
   GameObject& best = Ui(scene, "BestText", tg, {860, 930}, {300, 50});
   auto& bestText = best.AddComponent<Text>(TextDef{.fontSize = 34, .color = UiPalette::kTextDim});
   GameObject& bestMin = Ui(scene, "BestMin", tg, {700, 930}, {160, 50});
@@ -314,13 +338,15 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   c.transform().SetPosition(def.spawn);
   auto& rb = c.AddComponent<Rigidbody2D>(BodyDef{.gravityScale = 3, .freezeRotation = true});
   // No friction: the motor sets the run speed, and contact friction would eat into it.
-  c.AddComponent<PolygonCollider2D>(PolygonColliderDef{.points = CharacterOutline(), .friction = 0});
+  c.AddComponent<PolygonCollider2D>(
+      PolygonColliderDef{.points = CharacterOutline(), .friction = 0});
   GameObject& groundCheck = scene.CreateObject("GroundCheck", &c.transform());
   groundCheck.transform().SetLocalPosition({0, -0.5f, 0});
   GameObject& holder = scene.CreateObject("BoxHolder", &c.transform());
   holder.transform().SetLocalPosition({0.95f, 0.05f, 0});
   holder.layer = Layers::Player;
-  holder.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {1, 1}, .friction = 0}).SetEnabled(false);
+  holder.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {1, 1}, .friction = 0})
+      .SetEnabled(false);
 
   auto& animator = c.AddComponent<Animator>(MakeCharacterAnimationSet());
   AddCharacterRig(c);
@@ -345,10 +371,14 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   moon.WhatIsGround = footing;
   auto& lives = c.AddComponent<PlayerLives>();
   lives.shields = shields;
-  lives.fullShield = ImageDef{.color = Color::Hex(0x45E0FF), .look = ImageLook::Polygon,
-                              .polygon = shields.front()->polygon, .raycastTarget = false};
-  lives.emptyShield = ImageDef{.color = Color::Hex(0x45E0FF, 0.25f), .look = ImageLook::Polygon,
-                               .polygon = shields.front()->polygon, .raycastTarget = false};
+  lives.fullShield = ImageDef{.color = Color::Hex(0x45E0FF),
+                              .look = ImageLook::Polygon,
+                              .polygon = shields.front()->polygon,
+                              .raycastTarget = false};
+  lives.emptyShield = ImageDef{.color = Color::Hex(0x45E0FF, 0.25f),
+                               .look = ImageLook::Polygon,
+                               .polygon = shields.front()->polygon,
+                               .raycastTarget = false};
   auto& skins = c.AddComponent<SkinsController>();
   for (const SkinEntry& skin : SkinCatalogue())
     if (AnimationSetPtr* field = skins.SetField(skin.setField))
@@ -377,17 +407,23 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   rig.character = &c;
 
   // ---- Controls page: the scheme chooser and the key table, from the HUD's controls button ----
-  GameObject& controlsButton = RoundButton(scene, "ControlsButton", h, {1590, 920}, 130,
-                                           {{0.2f, 0.62f}, {0.8f, 0.62f}, {0.8f, 0.74f}, {0.2f, 0.74f}});
+  GameObject& controlsButton =
+      RoundButton(scene, "ControlsButton", h, {1590, 920}, 130,
+                  {{0.2f, 0.62f}, {0.8f, 0.62f}, {0.8f, 0.74f}, {0.2f, 0.74f}});
   for (float y : {0.26f, 0.44f}) {
-    GameObject& bar = CreateUiObject(scene, "Icon", &controlsButton.transform(), RectDef::Fill(130 * 0.22f));
-    bar.AddComponent<Image>(ImageDef{.color = UiPalette::kText, .look = ImageLook::Polygon,
-                                     .polygon = {{0.2f, y}, {0.8f, y}, {0.8f, y + 0.12f}, {0.2f, y + 0.12f}},
-                                     .raycastTarget = false});
+    GameObject& bar =
+        CreateUiObject(scene, "Icon", &controlsButton.transform(), RectDef::Fill(130 * 0.22f));
+    bar.AddComponent<Image>(
+        ImageDef{.color = UiPalette::kText,
+                 .look = ImageLook::Polygon,
+                 .polygon = {{0.2f, y}, {0.8f, y}, {0.8f, y + 0.12f}, {0.2f, y + 0.12f}},
+                 .raycastTarget = false});
   }
   GameObject& pageObject = CreateUiObject(scene, "ControlsPage", h, RectDef::Fill(100));
-  pageObject.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel, .look = ImageLook::Rounded,
-                                          .outlineWidth = 4, .outlineColor = UiPalette::kPanelRim});
+  pageObject.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+                                          .look = ImageLook::Rounded,
+                                          .outlineWidth = 4,
+                                          .outlineColor = UiPalette::kPanelRim});
   Transform* pg = &pageObject.transform();
   CreateUiObject(scene, "Title", pg, RectDef::Place({0.5f, 1}, {0, -70}, {1000, 90}))
       .AddComponent<Text>(TextDef{.text = "Controls", .fontSize = 64, .bold = true});
@@ -395,13 +431,16 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   const char* schemeNames[] = {"Joystick", "Sides", "Buttons"};
   Ref<Toggle>* slots[] = {&chooser.JoystickToggle, &chooser.SidesToggle, &chooser.ButtonsToggle};
   for (int i = 0; i < 3; ++i) {
-    GameObject& t = CreateUiObject(scene, (std::string(schemeNames[i]) + "Toggle").c_str(), pg,
-                                   RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -172}, {400, 130}));
+    GameObject& t = CreateUiObject(
+        scene, (std::string(schemeNames[i]) + "Toggle").c_str(), pg,
+        RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -172}, {400, 130}));
     t.AddComponent<Image>(ImageDef{.color = UiPalette::kControl, .look = ImageLook::Rounded});
     auto& toggle = t.AddComponent<Toggle>();
     GameObject& ring = CreateUiObject(scene, "On", &t.transform(), RectDef::Fill(-6));
-    toggle.SetGraphic(&ring.AddComponent<Image>(ImageDef{.color = Color::Clear(), .look = ImageLook::Rounded,
-                                                         .outlineWidth = 8, .outlineColor = UiPalette::kAccent,
+    toggle.SetGraphic(&ring.AddComponent<Image>(ImageDef{.color = Color::Clear(),
+                                                         .look = ImageLook::Rounded,
+                                                         .outlineWidth = 8,
+                                                         .outlineColor = UiPalette::kAccent,
                                                          .raycastTarget = false}));
     CreateUiObject(scene, "Label", &t.transform(), RectDef::Fill())
         .AddComponent<Text>(TextDef{.text = schemeNames[i], .fontSize = 46});
@@ -418,21 +457,26 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
     // Wide enough for the longest row, "Fly down (moon mode):  S, Down arrow, D-pad down".
     const float x = row % 2 == 0 ? -415.f : 415.f;
     const float y = -352.f - 74.f * static_cast<float>(row / 2);
-    GameObject& r = CreateUiObject(scene, ("Bind" + std::string(DesktopActionId(b.action))).c_str(), pg,
-                                   RectDef::Place({0.5f, 1}, {x, y}, {800, 66}));
-    r.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.6f), .look = ImageLook::Rounded,
+    GameObject& r = CreateUiObject(scene, ("Bind" + std::string(DesktopActionId(b.action))).c_str(),
+                                   pg, RectDef::Place({0.5f, 1}, {x, y}, {800, 66}));
+    r.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.6f),
+                                   .look = ImageLook::Rounded,
                                    .cornerRadius = 18});
-    auto& label = CreateUiObject(scene, "Label", &r.transform(), RectDef::Fill(18))
-                      .AddComponent<Text>(TextDef{.fontSize = 27, .color = UiPalette::kTextDim,
-                                                  .alignment = TextAnchor::MiddleLeft});
+    auto& label =
+        CreateUiObject(scene, "Label", &r.transform(), RectDef::Fill(18))
+            .AddComponent<Text>(TextDef{
+                .fontSize = 27, .color = UiPalette::kTextDim, .alignment = TextAnchor::MiddleLeft});
     rows.emplace_back(b.action, label);
     rowButtons.emplace_back(b.action, &r.AddComponent<Button>());
     ++row;
   }
-  auto& bindMessage = CreateUiObject(scene, "BindMessage", pg, RectDef::Place({0.5f, 0}, {0, 190}, {1500, 50}))
-                          .AddComponent<Text>(TextDef{.text = "Click a row, then press a key or button to bind it.",
-                                                      .fontSize = 30, .color = UiPalette::kAccent});
-  Button& close = AddLabelledButton(scene, pg, "CloseControls", RectDef::Place({0.5f, 0}, {0, 45}, {380, 130}), "Play");
+  auto& bindMessage =
+      CreateUiObject(scene, "BindMessage", pg, RectDef::Place({0.5f, 0}, {0, 190}, {1500, 50}))
+          .AddComponent<Text>(TextDef{.text = "Click a row, then press a key or button to bind it.",
+                                      .fontSize = 30,
+                                      .color = UiPalette::kAccent});
+  Button& close = AddLabelledButton(scene, pg, "CloseControls",
+                                    RectDef::Place({0.5f, 0}, {0, 45}, {380, 130}), "Play");
   auto& controlsPage = hud.AddComponent<ControlsPage>();
   controlsPage.page = pageObject;
   controlsPage.driver = driver;
@@ -442,7 +486,8 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   controlsPage.schemeHowTo = howTo;
   for (auto& [action, button] : rowButtons)
     button->onClick.AddListener([&controlsPage, a = action] { controlsPage.StartCapture(a); });
-  controlsButton.AddComponent<Button>().onClick.AddListener([&controlsPage] { controlsPage.Open(); });
+  controlsButton.AddComponent<Button>().onClick.AddListener(
+      [&controlsPage] { controlsPage.Open(); });
   close.onClick.AddListener([&controlsPage] { controlsPage.Close(); });
   pageObject.SetActive(false);
 
@@ -456,41 +501,58 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   auto page = [&](const char* name, const char* title) -> GameObject& {
     GameObject& p = CreateUiObject(scene, name, &pauseUi.transform(),
                                    RectDef::Place({0.5f, 0.5f}, {0, 0}, {1000, 820}));
-    p.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel, .look = ImageLook::Rounded, .cornerRadius = 48,
-                                   .outlineWidth = 4, .outlineColor = UiPalette::kPanelRim});
+    p.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+                                   .look = ImageLook::Rounded,
+                                   .cornerRadius = 48,
+                                   .outlineWidth = 4,
+                                   .outlineColor = UiPalette::kPanelRim});
     CreateUiObject(scene, "Title", &p.transform(), RectDef::Place({0.5f, 1}, {0, -50}, {900, 100}))
         .AddComponent<Text>(TextDef{.text = title, .fontSize = 72, .bold = true});
     return p;
   };
   auto menuButtonAt = [&](GameObject& parent, const char* name, const char* label, RectDef rect,
                           bool accent, float fontSize) -> Button& {
-    return AddLabelledButton(scene, &parent.transform(), name, rect, label,
-                             {.accent = accent, .fontSize = fontSize, .cornerRadius = 36, .bold = accent});
+    return AddLabelledButton(
+        scene, &parent.transform(), name, rect, label,
+        {.accent = accent, .fontSize = fontSize, .cornerRadius = 36, .bold = accent});
   };
-  auto menuButton = [&](GameObject& parent, const char* name, const char* label, float y, bool accent) -> Button& {
-    return menuButtonAt(parent, name, label, RectDef::Place({0.5f, 1}, {0, y}, {560, 120}), accent, 52);
+  auto menuButton = [&](GameObject& parent, const char* name, const char* label, float y,
+                        bool accent) -> Button& {
+    return menuButtonAt(parent, name, label, RectDef::Place({0.5f, 1}, {0, y}, {560, 120}), accent,
+                        52);
   };
   auto slider = [&](GameObject& parent, const char* name, const char* label, float y) -> Slider& {
-    CreateUiObject(scene, "Label", &parent.transform(), RectDef::Place({0.5f, 1}, {-330, y}, {260, 70}))
-        .AddComponent<Text>(TextDef{.text = label, .fontSize = 40, .alignment = TextAnchor::MiddleLeft});
-    GameObject& s = CreateUiObject(scene, name, &parent.transform(), RectDef::Place({0.5f, 1}, {110, y}, {560, 70}));
-    return s.AddComponent<Slider>(SliderDef{.minValue = PauseMenu::kMinVolume, .maxValue = PauseMenu::kMaxVolume});
+    CreateUiObject(scene, "Label", &parent.transform(),
+                   RectDef::Place({0.5f, 1}, {-330, y}, {260, 70}))
+        .AddComponent<Text>(
+            TextDef{.text = label, .fontSize = 40, .alignment = TextAnchor::MiddleLeft});
+    GameObject& s = CreateUiObject(scene, name, &parent.transform(),
+                                   RectDef::Place({0.5f, 1}, {110, y}, {560, 70}));
+    return s.AddComponent<Slider>(
+        SliderDef{.minValue = PauseMenu::kMinVolume, .maxValue = PauseMenu::kMaxVolume});
   };
   GameObject& mainPage = page("PausePanel", "Paused");
-  menuButton(mainPage, "ResumeButton", "Resume", -180, true).onClick.AddListener([&menu] { menu.Resume(); });
-  menuButton(mainPage, "RestartButton", "Restart", -320, false)
-      .onClick.AddListener([&menu] { menu.RestartLevelFromPause(); });
-  menuButton(mainPage, "MenuButton", "Title menu", -460, false)
-      .onClick.AddListener([&menu] { menu.LoadMenuFromPause(); });
+  menuButton(mainPage, "ResumeButton", "Resume", -180, true).onClick.AddListener([&menu] {
+    menu.Resume();
+  });
+  menuButton(mainPage, "RestartButton", "Restart", -320, false).onClick.AddListener([&menu] {
+    menu.RestartLevelFromPause();
+  });
+  menuButton(mainPage, "MenuButton", "Title menu", -460, false).onClick.AddListener([&menu] {
+    menu.LoadMenuFromPause();
+  });
   menu.musicSlider = slider(mainPage, "MusicSlider", "Music", -600);
   menu.soundEffectsSlider = slider(mainPage, "SoundsSlider", "Sounds", -690);
   GameObject& settingsPage = page("SettingsPage", "Settings");
   // Settings sits in the panel's top-right corner.
-  menuButtonAt(mainPage, "SettingsButton", "Settings", RectDef::Place({1, 1}, {-30, -30}, {220, 90}), false, 32)
+  menuButtonAt(mainPage, "SettingsButton", "Settings",
+               RectDef::Place({1, 1}, {-30, -30}, {220, 90}), false, 32)
       .onClick.AddListener([&menu] { menu.GoToSettings(); });
   menuButton(settingsPage, "ControlsButtonInSettings", "Controls", -200, false)
       .onClick.AddListener([&menu] { menu.GoToControls(); });
-  menuButton(settingsPage, "BackToPause", "Back", -340, true).onClick.AddListener([&menu] { menu.GoBackToPauseMenu(); });
+  menuButton(settingsPage, "BackToPause", "Back", -340, true).onClick.AddListener([&menu] {
+    menu.GoBackToPauseMenu();
+  });
   settingsPage.SetActive(false);
 
   const GameMixerGroups mixers = EnsureGameMixer(Mixer::Default());

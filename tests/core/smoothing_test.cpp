@@ -14,8 +14,13 @@ TEST(ScoreMillis, MultipliesInSinglePrecisionAndRoundsHalfToEven) {
   };
   const Case cases[] = {
       // Exact halves go to the even neighbour.
-      {0.0625f, 62},     {0.1875f, 188},     {1.0625f, 1062},  {-0.0625f, -62},
-      {0.f, 0},          {12.345f, 12345},   {61.5f, 61500},
+      {0.0625f, 62},
+      {0.1875f, 188},
+      {1.0625f, 1062},
+      {-0.0625f, -62},
+      {0.f, 0},
+      {12.345f, 12345},
+      {61.5f, 61500},
       // The product is rounded to single precision before it is rounded to an integer.
       {1e9f, 999999995904LL},
   };

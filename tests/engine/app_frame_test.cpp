@@ -21,9 +21,11 @@ namespace fs = std::filesystem;
 void BuildTestScreen(Scene& s) {
   GameObject& cam = s.CreateObject("Main Camera");
   cam.tag = "MainCamera";
-  cam.AddComponent<Camera>(CameraDef{.orthographicSize = 5, .backgroundColor = Color::Hex(0x101030)});
+  cam.AddComponent<Camera>(
+      CameraDef{.orthographicSize = 5, .backgroundColor = Color::Hex(0x101030)});
   GameObject& box = s.CreateObject("box");
-  box.AddComponent<ShapeRenderer>(ShapeDef{.kind = ShapeKind::Rect, .size = {2, 2}, .color = Color::Hex(0xFF0000)});
+  box.AddComponent<ShapeRenderer>(
+      ShapeDef{.kind = ShapeKind::Rect, .size = {2, 2}, .color = Color::Hex(0xFF0000)});
 
   GameObject& hud = s.CreateObject("HUD");
   hud.AddComponent<Canvas>();
@@ -31,9 +33,8 @@ void BuildTestScreen(Scene& s) {
   GameObject& button = CreateUiObject(s, "CountButton", &hud.transform(),
                                       RectDef::Place({0, 1}, {40, -40}, {200, 160}));
   button.AddComponent<Image>(ImageDef{.color = Color::Hex(0x00FF00)});
-  button.AddComponent<Button>().onClick.AddListener([&s] {
-    s.prefs().SetInt("taps", s.prefs().GetInt("taps") + 1);
-  });
+  button.AddComponent<Button>().onClick.AddListener(
+      [&s] { s.prefs().SetInt("taps", s.prefs().GetInt("taps") + 1); });
   GameObject& label = CreateUiObject(s, "Label", &button.transform(), RectDef::Fill());
   label.AddComponent<Text>(TextDef{.text = "Tap", .fontSize = 48, .color = Color::Black()});
 }
@@ -59,7 +60,7 @@ TEST(AppFrame, WorldAndUiComposeAndScriptedInputReachesWidgets) {
   ASSERT_EQ(p.width, 1920);
   ASSERT_EQ(p.height, 1080);
   // Rows count from the top in pictures.
-  EXPECT_EQ(p.At(960, 540), (Rgba8{255, 0, 0, 255}));  // the box at the camera's centre
+  EXPECT_EQ(p.At(960, 540), (Rgba8{255, 0, 0, 255}));          // the box at the camera's centre
   EXPECT_EQ(p.At(1800, 100), (Rgba8{0x10, 0x10, 0x30, 255}));  // background
   EXPECT_EQ(p.At(60, 60), (Rgba8{0, 255, 0, 255}));  // the button's corner, clear of its label
   fs::remove_all(dir);

@@ -68,17 +68,27 @@ TEST(CommandLine, GoodOptions) {
   ASSERT_TRUE(shot) << err;
   EXPECT_EQ(shot->screenshotPath, "out/a@b.png");
   EXPECT_EQ(shot->screenshotFrame, 30);
-  EXPECT_EQ(o->seed, 1u);  // headless runs are repeatable by default
+  EXPECT_EQ(o->seed, 1u);                   // headless runs are repeatable by default
   EXPECT_FALSE(Parse({}, err, code)->dev);  // developer keys are off unless asked for
-  EXPECT_FALSE(o->softwareRender);  // the machine chooses the window's renderer
+  EXPECT_FALSE(o->softwareRender);          // the machine chooses the window's renderer
   EXPECT_TRUE(Parse({"--software-render"}, err, code)->softwareRender);
 }
 
 TEST(CommandLine, BadOptionsPrintUsageAndExitTwo) {
-  const std::vector<std::vector<const char*>> bad = {
-      {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--dt", "0"},
-      {"--dt", "abc"}, {"--scene", "x"}, {"--data-dir", ""}, {"--seed", "1.5"}, {"headless"},
-      {"--screenshot"}, {"--screenshot", "a.png@0"}, {"--screenshot", "a.png@x"}, {"--screenshot", "@3"}};
+  const std::vector<std::vector<const char*>> bad = {{"--bogus"},
+                                                     {"--frames"},
+                                                     {"--frames", "ten"},
+                                                     {"--frames", "-1"},
+                                                     {"--dt", "0"},
+                                                     {"--dt", "abc"},
+                                                     {"--scene", "x"},
+                                                     {"--data-dir", ""},
+                                                     {"--seed", "1.5"},
+                                                     {"headless"},
+                                                     {"--screenshot"},
+                                                     {"--screenshot", "a.png@0"},
+                                                     {"--screenshot", "a.png@x"},
+                                                     {"--screenshot", "@3"}};
   for (const auto& args : bad) {
     std::string err;
     int code = 0;

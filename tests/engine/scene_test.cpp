@@ -54,8 +54,8 @@ TEST(Frame, FixedStepsPerFrameFollowTheAccumulator) {
     int expectedSteps;
   };
   // 0.02 s steps: 1/60 s frames give 5 steps in 6 frames; a long frame is clamped to 1/3 s.
-  const Case cases[] = {{1.f / 60, 6, 5}, {0.02f, 10, 10}, {0.05f, 2, 5},
-                        {1.f / 144, 144, 50}, {1.f, 1, 16}, {0.f, 10, 0}};
+  const Case cases[] = {{1.f / 60, 6, 5},     {0.02f, 10, 10}, {0.05f, 2, 5},
+                        {1.f / 144, 144, 50}, {1.f, 1, 16},    {0.f, 10, 0}};
   for (const Case& c : cases) {
     Journal j;
     Scene scene;
@@ -147,7 +147,8 @@ TEST(Awake, AnAwakeThatShowsAHiddenObjectLeavesNoLaterComponentAsleep) {
       void Awake() override { target->SetActive(true); }
     };
     s.CreateObject("shower").AddComponent<Show>().target = hidden;
-    for (const char* id : {"after1", "after2", "after3"}) s.CreateObject(id).AddComponent<Recorder>(j, id);
+    for (const char* id : {"after1", "after2", "after3"})
+      s.CreateObject(id).AddComponent<Recorder>(j, id);
   }});
   scene.LoadSceneNow(0);
   for (const char* id : {"hidden", "after1", "after2", "after3"}) {

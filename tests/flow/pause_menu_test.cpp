@@ -52,7 +52,8 @@ struct PauseRig {
     GameObject& hud = scene.CreateObject("HUD");
     hud.AddComponent<Canvas>();
     ui = &CreateUiObject(scene, "PauseMenu", &hud.transform());
-    music = &CreateUiObject(scene, "Music", &ui->transform()).AddComponent<Slider>(SliderDef{.minValue = -80, .maxValue = 0});
+    music = &CreateUiObject(scene, "Music", &ui->transform())
+                 .AddComponent<Slider>(SliderDef{.minValue = -80, .maxValue = 0});
     menu = &hud.AddComponent<PauseMenu>();
     menu->pauseMenuUI = *ui;
     menu->movementScript = driver;

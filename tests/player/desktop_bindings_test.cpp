@@ -37,7 +37,8 @@ TEST(DesktopBindings, RebindingIsStoredAndConflictsAreRefused) {
 
   // A stored value out of range (a foreign or damaged entry) falls back to the default.
   prefs->SetInt("x.key.Pause", 9999);
-  EXPECT_EQ(Of(LoadDesktopBindings(*prefs), DesktopAction::Pause).keys, std::vector<Key>{Key::Escape});
+  EXPECT_EQ(Of(LoadDesktopBindings(*prefs), DesktopAction::Pause).keys,
+            std::vector<Key>{Key::Escape});
 }
 
 TEST(DesktopBindings, APromptNamesTheBoundControlOfTheInputInUse) {

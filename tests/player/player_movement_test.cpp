@@ -51,14 +51,19 @@ struct DriverRig {
     hud.AddComponent<Canvas>();
     auto ui = [&](const char* name, Vec2 lowerLeft, Vec2 size) -> GameObject& {
       return CreateUiObject(scene, name, &hud.transform(),
-                            RectDef{.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0},
-                                    .sizeDelta = size, .anchoredPosition = lowerLeft});
+                            RectDef{.anchorMin = {0, 0},
+                                    .anchorMax = {0, 0},
+                                    .pivot = {0, 0},
+                                    .sizeDelta = size,
+                                    .anchoredPosition = lowerLeft});
     };
     earthStick = &ui("EarthJoystick", {150, 150}, {300, 300}).AddComponent<Joystick>();
     GameObject& moonStickObject = ui("MoonJoystick", {150, 150}, {300, 300});
     moonStick = &moonStickObject.AddComponent<Joystick>();
-    RectTransform* magnetRect = ui("magnetRect", {1600, 200}, {150, 150}).GetComponent<RectTransform>();
-    RectTransform* pauseRect = ui("pauseRect", {1700, 900}, {150, 150}).GetComponent<RectTransform>();
+    RectTransform* magnetRect =
+        ui("magnetRect", {1600, 200}, {150, 150}).GetComponent<RectTransform>();
+    RectTransform* pauseRect =
+        ui("pauseRect", {1700, 900}, {150, 150}).GetComponent<RectTransform>();
 
     GameObject& c = scene.CreateObject("Player");
     c.tag = "Player";
@@ -104,7 +109,8 @@ struct DriverRig {
   void HoldStick(Joystick& stick, Vec2 axis) {
     scene.input().TouchDown(9, stick.ScreenCenter());
     Frame();
-    scene.input().TouchMove(9, stick.ScreenCenter() + axis * stick.ScreenRadius() * stick.handleRange);
+    scene.input().TouchMove(9,
+                            stick.ScreenCenter() + axis * stick.ScreenRadius() * stick.handleRange);
     Frame();
   }
   void Tap(int finger, Vec2 p) {
@@ -137,9 +143,9 @@ TEST(PlayerMovement, PlayAreaLeavesOutTheTwoRightHandBlocks) {
     bool inside;
   };
   const Case cases[] = {
-      {{100, 100}, true},    {{1000, 540}, true},   {{1800, 500}, true},  // between the heights
-      {{1700, 100}, false},  {{1500, 150}, true},   {{1600, 150}, false},  // bottom-right block
-      {{1800, 1000}, false}, {{1599, 1000}, true},  {{1600, 1000}, false},  // top-right block
+      {{100, 100}, true},    {{1000, 540}, true},  {{1800, 500}, true},    // between the heights
+      {{1700, 100}, false},  {{1500, 150}, true},  {{1600, 150}, false},   // bottom-right block
+      {{1800, 1000}, false}, {{1599, 1000}, true}, {{1600, 1000}, false},  // top-right block
       {{1800, 200}, false},  {{1800, 900}, false},  // the heights themselves are outside there
   };
   for (const Case& c : cases)
@@ -338,7 +344,7 @@ TEST(ControlsManager, StoredChoiceWithJoystickPrecedenceAndNeverAllOff) {
     int joystick, sides, buttons;  // stored keys; -1: missing
     char expected;                 // 'j', 's' or 'b'
   };
-  const Case cases[] = {{-1, -1, -1, 'j'}, {1, 1, 0, 'j'}, {1, 0, 1, 'j'},
+  const Case cases[] = {{-1, -1, -1, 'j'}, {1, 1, 0, 'j'},  {1, 0, 1, 'j'},
                         {0, 1, 0, 's'},    {-1, 0, 1, 'b'}, {2, 1, 0, 's'}};
   for (const Case& c : cases) {
     ChooserRig rig;

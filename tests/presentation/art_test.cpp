@@ -191,7 +191,9 @@ TEST_F(Art, PiecesDrawWithinTheObjectsTheyDress) {
        {{-0.36f, -0.1f}, {0.1f, 0.1f}},
        true},
       {"pedestal",
-       [](GameObject& o) { AddPedestalArt(o, {0, 2.35f}); },
+       [](GameObject& o) {
+         AddPedestalArt(o, {0, 2.35f});
+       },
        {{-0.65f, 0}, {0.65f, 2.9f}},
        false},
       {"finish",

@@ -12,8 +12,8 @@ TEST(CameraFollow, SnapsAtStartThenCatchesUpSmoothlyAndStaysInBounds) {
   target.transform().SetPosition(Vec3{2, 0, 0});
   GameObject& cam = scene.CreateObject("Main Camera");
   cam.transform().SetPosition(Vec3{0, 0, -10});
-  auto& follow = cam.AddComponent<CameraFollow>(
-      CameraFollowDef{.offset = {0, 1}, .smoothTime = 0.2f, .boundsMin = {0, 0}, .boundsMax = {20, 5}});
+  auto& follow = cam.AddComponent<CameraFollow>(CameraFollowDef{
+      .offset = {0, 1}, .smoothTime = 0.2f, .boundsMin = {0, 0}, .boundsMax = {20, 5}});
   follow.target = target;
   scene.RunFrame(1.f / 60);
   EXPECT_EQ(cam.transform().position(), (Vec3{2, 1, -10}));  // z stays the camera's own

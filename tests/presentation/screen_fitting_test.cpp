@@ -15,8 +15,8 @@ TEST(ScreenFitting, ViewportKeepsSixteenByNine) {
   };
   const Case cases[] = {
       {{1920, 1080}, {0, 0, 1, 1}},
-      {{2400, 1080}, {0.1f, 0, 0.8f, 1}},      // 20:9, bars left and right
-      {{1440, 1080}, {0, 0.125f, 1, 0.75f}},   // 4:3, bars above and below
+      {{2400, 1080}, {0.1f, 0, 0.8f, 1}},     // 20:9, bars left and right
+      {{1440, 1080}, {0, 0.125f, 1, 0.75f}},  // 4:3, bars above and below
       {{1280, 720}, {0, 0, 1, 1}},
   };
   for (const Case& c : cases) {

@@ -37,8 +37,10 @@ LevelClassRegistry TestRegistry() {
 TiledMap Read(const std::string& objects, const std::string& ground = "") {
   const std::string json =
       R"({"type":"map","width":40,"height":20,"tilewidth":32,"tileheight":32,"layers":[
-        {"type":"objectgroup","name":"Ground","objects":[)" + ground + R"(]},
-        {"type":"objectgroup","name":"Objects","objects":[)" + objects + "]}]}";
+        {"type":"objectgroup","name":"Ground","objects":[)" +
+      ground + R"(]},
+        {"type":"objectgroup","name":"Objects","objects":[)" +
+      objects + "]}]}";
   auto r = ReadTiledMap(json, "lvl.tmj");
   if (auto* e = std::get_if<TiledError>(&r)) ADD_FAILURE() << e->message;
   return std::get<TiledMap>(r);
@@ -55,7 +57,8 @@ TEST(LevelClasses, RefusesWhatCannotBeBuiltNamingObjectAndProperty) {
   const Case cases[] = {
       {R"({"id":1,"type":"Mover","x":0,"y":0,"properties":[)" + ref + "]}," + spot, ""},
       {R"({"id":1,"type":"Wizard","x":0,"y":0})", "lvl.tmj: object 1: unknown class 'Wizard'"},
-      {R"({"id":1,"x":0,"y":0})", "lvl.tmj: object 1: has no class (every object outside the 'Ground' layer needs one)"},
+      {R"({"id":1,"x":0,"y":0})",
+       "lvl.tmj: object 1: has no class (every object outside the 'Ground' layer needs one)"},
       {R"({"id":1,"type":"Mover","x":0,"y":0})",
        "lvl.tmj: object 1: property 'target': required by class 'Mover' but missing"},
       {R"({"id":1,"type":"Mover","x":0,"y":0,"properties":[{"name":"target","type":"object","value":9}]})",

@@ -42,9 +42,12 @@ TEST(LevelRig, TheStoredSchemeShowsItsControlsForTheStartingMode) {
     const char* shown;  // the one control group shown, or "" for none
   };
   const Case cases[] = {
-      {nullptr, false, "EarthJoystick"},   {nullptr, true, "MoonJoystick"},
-      {"isSides", false, ""},              {"isSides", true, "MoonJoystick"},
-      {"isButtons", false, "EarthButtons"}, {"isButtons", true, "MoonButtons"},
+      {nullptr, false, "EarthJoystick"},
+      {nullptr, true, "MoonJoystick"},
+      {"isSides", false, ""},
+      {"isSides", true, "MoonJoystick"},
+      {"isButtons", false, "EarthButtons"},
+      {"isButtons", true, "MoonButtons"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.storedKey ? c.storedKey : "nothing stored") +

@@ -206,8 +206,8 @@ enum class StateLoop {
 
 struct AnimStateDef {
   std::string name{};
-  AnimClipPtr clip{};   // may be null: the state writes nothing and counts as finished at once
-  float speed = 1;  // playback rate, >= 0
+  AnimClipPtr clip{};  // may be null: the state writes nothing and counts as finished at once
+  float speed = 1;     // playback rate, >= 0
   StateLoop loop = StateLoop::FromClip;
   // Optional float parameter multiplying `speed` (for example a run cycle following the pace).
   std::string speedParameter{};

@@ -106,8 +106,9 @@ const ParameterDef* AnimationSet::FindParameter(std::string_view name) const {
   return nullptr;
 }
 
-AnimationSetPtr AnimationSet::Override(const AnimationSet& base, std::string name,
-                                       const std::vector<std::pair<std::string, AnimClipPtr>>& clips) {
+AnimationSetPtr AnimationSet::Override(
+    const AnimationSet& base, std::string name,
+    const std::vector<std::pair<std::string, AnimClipPtr>>& clips) {
   auto set = std::make_shared<AnimationSet>(base);
   set->name_ = std::move(name);
   for (const auto& [stateName, clip] : clips) {

@@ -59,7 +59,9 @@ struct Rect {
   }
   constexpr bool operator==(const Rect&) const = default;
 
-  static constexpr Rect FromMinMax(Vec2 lo, Vec2 hi) { return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}; }
+  static constexpr Rect FromMinMax(Vec2 lo, Vec2 hi) {
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
 };
 
 // An axis-aligned box in world units, as drawables report their extent.

@@ -19,8 +19,8 @@ struct ReadFailure {
 
 struct Context {
   std::string file;
-  int objectId = 0;           // 0: not inside an object
-  std::string property;       // empty: not inside a property
+  int objectId = 0;      // 0: not inside an object
+  std::string property;  // empty: not inside a property
   std::string layer;
 
   [[noreturn]] void Fail(const std::string& what) const {
@@ -34,13 +34,20 @@ struct Context {
 
 std::string_view JsonKind(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    case json::value_t::number_float: return "a number";
-    default: return "an integer";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::number_float:
+      return "a number";
+    default:
+      return "an integer";
   }
 }
 
@@ -53,8 +60,9 @@ const json& Field(const json& obj, const char* name, const Context& ctx) {
 float Number(const json& obj, const char* name, const Context& ctx, float fallback) {
   auto it = obj.find(name);
   if (it == obj.end()) return fallback;
-  if (!it->is_number()) ctx.Fail(std::string("field '") + name + "' must be a number, got " +
-                                 std::string(JsonKind(*it)));
+  if (!it->is_number())
+    ctx.Fail(std::string("field '") + name + "' must be a number, got " +
+             std::string(JsonKind(*it)));
   return it->get<float>();
 }
 
@@ -145,7 +153,8 @@ std::vector<TiledProperty> ReadProperties(const json& owner, Context ctx) {
       prop.type = TiledPropertyType::Object;
       prop.value = TiledObjectRef{v.get<int>()};
     } else {
-      ctx.Fail("property type '" + type + "' is not supported (use bool, int, float, string, "
+      ctx.Fail("property type '" + type +
+               "' is not supported (use bool, int, float, string, "
                "color, file or object)");
     }
     out.push_back(std::move(prop));
@@ -184,7 +193,8 @@ TiledObject ReadObject(const json& o, Context ctx, float mapHeightPx, std::set<i
     if (!pts.is_array()) ctx.Fail(std::string("'") + key + "' must be an array of points");
     for (const json& p : pts) {
       if (!p.is_object()) ctx.Fail(std::string("'") + key + "' must be an array of points");
-      const Vec2 local = RotatePixels({Number(p, "x", ctx, 0), Number(p, "y", ctx, 0)}, tiledRotation);
+      const Vec2 local =
+          RotatePixels({Number(p, "x", ctx, 0), Number(p, "y", ctx, 0)}, tiledRotation);
       obj.points.push_back({local.x / kTiledPixelsPerUnit, -local.y / kTiledPixelsPerUnit});
     }
   };
@@ -223,7 +233,8 @@ void ReadLayers(const json& layers, Context ctx, float mapHeightPx, std::set<int
     layer.visible = Bool(l, "visible", ctx, true);
     layer.properties = ReadProperties(l, ctx);
     if (layer.type == "group") {
-      if (l.contains("layers")) ReadLayers(l.at("layers"), ctx, mapHeightPx, ids, out, ctx.layer + "/");
+      if (l.contains("layers"))
+        ReadLayers(l.at("layers"), ctx, mapHeightPx, ids, out, ctx.layer + "/");
       continue;
     }
     if (layer.type == "objectgroup") {
@@ -239,13 +250,20 @@ void ReadLayers(const json& layers, Context ctx, float mapHeightPx, std::set<int
 
 std::string_view TiledPropertyTypeName(TiledPropertyType type) {
   switch (type) {
-    case TiledPropertyType::Bool: return "bool";
-    case TiledPropertyType::Int: return "int";
-    case TiledPropertyType::Float: return "float";
-    case TiledPropertyType::String: return "string";
-    case TiledPropertyType::Color: return "color";
-    case TiledPropertyType::File: return "file";
-    case TiledPropertyType::Object: return "object";
+    case TiledPropertyType::Bool:
+      return "bool";
+    case TiledPropertyType::Int:
+      return "int";
+    case TiledPropertyType::Float:
+      return "float";
+    case TiledPropertyType::String:
+      return "string";
+    case TiledPropertyType::Color:
+      return "color";
+    case TiledPropertyType::File:
+      return "file";
+    case TiledPropertyType::Object:
+      return "object";
   }
   return "?";
 }
@@ -282,8 +300,8 @@ std::variant<TiledMap, TiledError> ReadTiledMap(std::string_view text, std::stri
     // nlohmann reports "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
     std::string what = e.what();
     const auto pos = what.find("parse error");
-    return TiledError{std::string(file) + ": not valid JSON: " +
-                      (pos == std::string::npos ? what : what.substr(pos))};
+    return TiledError{std::string(file) +
+                      ": not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos))};
   }
   try {
     if (!doc.is_object()) ctx.Fail("a map must be a JSON object");
@@ -301,7 +319,8 @@ std::variant<TiledMap, TiledError> ReadTiledMap(std::string_view text, std::stri
     if (map.width <= 0 || map.height <= 0 || map.tileWidth <= 0 || map.tileHeight <= 0)
       ctx.Fail("the map's size and tile size must be positive");
     const float heightPx = static_cast<float>(map.height * map.tileHeight);
-    map.sizeInUnits = Vec2{static_cast<float>(map.width * map.tileWidth), heightPx} / kTiledPixelsPerUnit;
+    map.sizeInUnits =
+        Vec2{static_cast<float>(map.width * map.tileWidth), heightPx} / kTiledPixelsPerUnit;
     map.properties = ReadProperties(doc, ctx);
     std::set<int> ids;
     ReadLayers(Field(doc, "layers", ctx), ctx, heightPx, ids, map.layers, "");

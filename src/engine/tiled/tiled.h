@@ -57,8 +57,8 @@ struct TiledObject {
   // World position of the object's anchor: the rectangle's centre for rectangles and ellipses,
   // the point itself for points, the first vertex's origin for polygons and polylines.
   Vec2 position;
-  Vec2 size;             // world units (rectangles and ellipses)
-  float rotation = 0;    // degrees, counter-clockwise (Tiled's clockwise, flipped)
+  Vec2 size;                 // world units (rectangles and ellipses)
+  float rotation = 0;        // degrees, counter-clockwise (Tiled's clockwise, flipped)
   std::vector<Vec2> points;  // polygon/polyline vertices relative to `position`, world axes
   bool visible = true;
   std::vector<TiledProperty> properties;
@@ -75,12 +75,12 @@ struct TiledLayer {
 };
 
 struct TiledMap {
-  std::string file;   // as given to the reader, for messages
-  int width = 0, height = 0;          // in tiles
+  std::string file;           // as given to the reader, for messages
+  int width = 0, height = 0;  // in tiles
   int tileWidth = 32, tileHeight = 32;
-  Vec2 sizeInUnits;                   // the map's extent in world units
+  Vec2 sizeInUnits;  // the map's extent in world units
   std::vector<TiledProperty> properties;
-  std::vector<TiledLayer> layers;     // object layers of groups are flattened in order
+  std::vector<TiledLayer> layers;  // object layers of groups are flattened in order
 
   const TiledLayer* FindLayer(std::string_view name) const;
   // The object with a Tiled id, searching every layer.

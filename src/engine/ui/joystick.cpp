@@ -69,7 +69,8 @@ void Joystick::Draw(const UiDrawContext& ctx) {
   if (radius <= 0) return;
   ctx.painter.FillCircle(c, radius, backgroundColor);
   ctx.painter.StrokeCircle(c, radius, std::max(2.f, 4 * ctx.scale), ringColor);
-  ctx.painter.FillCircle(c + Direction() * (radius * handleRange), radius * handleSize, handleColor);
+  ctx.painter.FillCircle(c + Direction() * (radius * handleRange), radius * handleSize,
+                         handleColor);
 }
 
 }  // namespace sky

@@ -23,7 +23,9 @@ TextStyle ToTextStyle(const UiTextStyle& s) {
 
 }  // namespace
 
-float RenderUiPainter::height() const { return renderer_.targetSize().y; }
+float RenderUiPainter::height() const {
+  return renderer_.targetSize().y;
+}
 
 void RenderUiPainter::SetClip(const std::optional<UiRect>& clip) {
   renderer_.painter().Flush();
@@ -53,7 +55,8 @@ void RenderUiPainter::FillRoundedRect(const UiRect& rect, float radius, UiColor 
   PaintShape(renderer_.painter(), def, RectToTarget(rect, height()), 1);
 }
 
-void RenderUiPainter::StrokeRoundedRect(const UiRect& rect, float radius, float width, UiColor color) {
+void RenderUiPainter::StrokeRoundedRect(const UiRect& rect, float radius, float width,
+                                        UiColor color) {
   ShapeDef def{.kind = radius > 0 ? ShapeKind::RoundedRect : ShapeKind::Rect,
                .size = rect.size(),
                .cornerRadius = std::min(radius, std::min(rect.width, rect.height) * 0.5f),
@@ -87,11 +90,13 @@ void RenderUiPainter::DrawPicture(const UiRect& rect, std::string_view picture, 
   if (it != pictures_.end()) it->second(renderer_, rect, tint);
 }
 
-void RenderUiPainter::DrawText(const UiRect& rect, std::string_view text, const UiTextStyle& style) {
+void RenderUiPainter::DrawText(const UiRect& rect, std::string_view text,
+                               const UiTextStyle& style) {
   renderer_.text().Draw(rect, text, ToTextStyle(style));
 }
 
-Vec2 RenderUiPainter::MeasureText(std::string_view text, const UiTextStyle& style, float wrapWidth) {
+Vec2 RenderUiPainter::MeasureText(std::string_view text, const UiTextStyle& style,
+                                  float wrapWidth) {
   return renderer_.text().Measure(text, ToTextStyle(style), wrapWidth);
 }
 

@@ -21,7 +21,9 @@ class RenderUiPainter final : public UiPainter {
 
   explicit RenderUiPainter(Renderer& renderer) : renderer_(renderer) {}
 
-  void RegisterPicture(std::string name, PictureFn draw) { pictures_[std::move(name)] = std::move(draw); }
+  void RegisterPicture(std::string name, PictureFn draw) {
+    pictures_[std::move(name)] = std::move(draw);
+  }
 
   void SetClip(const std::optional<UiRect>& clip) override;
   void FillRoundedRect(const UiRect& rect, float radius, UiColor color) override;
