@@ -1,12 +1,12 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make play   installs what is missing, builds the game and plays it
 #   make test   installs what is missing, builds under the sanitizers and runs every test
-.PHONY: play test build bench deps deps-test deps-bench format clean
+.PHONY: play test build bench deps deps-test deps-bench format format-check clean
 
 RUNTIME_PACKAGES := build-essential cmake ninja-build pkg-config libbox2d-dev libsdl2-dev \
   libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev nlohmann-json3-dev \
   fonts-dejavu-core
-TEST_PACKAGES := $(RUNTIME_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev
+TEST_PACKAGES := $(RUNTIME_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev clang-format
 BENCH_PACKAGES := $(TEST_PACKAGES) xvfb
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -39,7 +39,7 @@ build: deps
 play: build
 	./build/skylift
 
-test: deps-test
+test: deps-test format-check
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
@@ -53,6 +53,10 @@ bench: deps-bench build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The tree stays formatted with the committed .clang-format; CI fails on any drift.
+format-check: deps-test
+	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h') && echo "format: ok"
 
 clean:
 	rm -rf build
