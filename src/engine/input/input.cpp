@@ -157,6 +157,9 @@ void Input::TouchCancel(int fingerId) {
 void Input::SetPointer(Vec2 position) {
   queue_.push_back({.type = EventType::Pointer, .position = position});
 }
+void Input::Scroll(Vec2 notches) {
+  queue_.push_back({.type = EventType::Wheel, .position = notches});
+}
 void Input::KeyDown(Key key) {
   if (key < Key::Count) queue_.push_back({.type = EventType::KeyDown, .id = int(key)});
 }
@@ -217,6 +220,7 @@ void Input::BeginFrame() {
   keyUp_.reset();
   buttonDown_.reset();
   buttonUp_.reset();
+  scroll_ = {};
 
   // Events of a control that already changed this frame, and every later event of that control,
   // wait for the next frame in their original order.
@@ -255,6 +259,9 @@ Input::Applied Input::Apply(const Event& e, const std::vector<Event>& waiting,
       return ApplyTouch(e);
     case EventType::Pointer:
       pointer_ = e.position;
+      return Applied::Done;
+    case EventType::Wheel:
+      scroll_ += e.position;
       return Applied::Done;
     case EventType::KeyDown: {
       const auto k = static_cast<size_t>(e.id);

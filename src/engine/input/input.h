@@ -118,10 +118,16 @@ class Input {
 
   // Last mouse or touch position.
   Vec2 pointerPosition() const { return pointer_; }
+  // Mouse wheel notches turned this frame (y > 0: away from the player, x > 0: to the right).
+  Vec2 scrollDelta() const { return scroll_; }
 
   bool GetKey(Key key) const { return keyHeld_[Index(key)]; }      // held now
   bool GetKeyDown(Key key) const { return keyDown_[Index(key)]; }  // went down this frame
   bool GetKeyUp(Key key) const { return keyUp_[Index(key)]; }      // went up this frame
+  // The UI took this press: readers later in the frame no longer see it go down (the key stays
+  // held). A menu's Space press is not also a jump.
+  void TakeKeyDown(Key key) { keyDown_[Index(key)] = false; }
+  void TakeButtonDown(GamepadButton b) { buttonDown_[Index(b)] = false; }
   // Some key or gamepad button went down this frame ("press any key").
   bool AnyKeyDown() const { return keyDown_.any() || buttonDown_.any(); }
 
@@ -153,6 +159,8 @@ class Input {
   void TouchUp(int fingerId, Vec2 position);
   void TouchCancel(int fingerId);
   void SetPointer(Vec2 position);
+  // Wheel notches; the turns of one frame add up.
+  void Scroll(Vec2 notches);
 
   // Repeats (down while held) and ups of keys that are not held are ignored.
   void KeyDown(Key key);
@@ -172,7 +180,7 @@ class Input {
  private:
   // clang-format off
   enum class EventType {
-    TouchDown, TouchMove, TouchUp, TouchCancel, Pointer, KeyDown, KeyUp,
+    TouchDown, TouchMove, TouchUp, TouchCancel, Pointer, Wheel, KeyDown, KeyUp,
     PadConnected, PadDisconnected, PadForget, ButtonDown, ButtonUp, Axis, ReleaseAll
   };
   // clang-format on
@@ -208,6 +216,7 @@ class Input {
   std::vector<Event> queue_;
   std::vector<Touch> touches_;
   Vec2 pointer_;
+  Vec2 scroll_;
   Vec2 screenSize_ = kDefaultScreenSize;
   std::bitset<kKeyCount> keyHeld_, keyDown_, keyUp_;
   std::bitset<kGamepadButtonCount> buttonDown_, buttonUp_;

@@ -314,6 +314,12 @@ PlatformEvents PumpSdlEvents(Input& input) {
         OnKey(e.key, input, out);
         break;
 
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        input.Scroll({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+        break;
+      }
       case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         const Vec2 p = MouseToScreen(input, e.motion.windowID, e.motion.x, e.motion.y);

@@ -43,6 +43,12 @@ class ScrollView : public UiComponent {
   void StopMovement() { velocity_ = {}; }
   // Moves the content inside its bounds now (after building or resizing it).
   void ClampContent();
+  // Moves the content by `delta` reference pixels along the scrolled axes, held inside its
+  // bounds, and stops any coasting (the mouse wheel; a focused entry brought into view).
+  void ScrollBy(Vec2 delta) {
+    StopMovement();
+    MoveContent(delta);
+  }
 
   // ---- Hit-test ----
   // The whole viewport takes drags, also between entries.

@@ -31,6 +31,7 @@
 //   PointerEvents (press start / press end)
 //   ScrollView                                scroll_view.h
 //   Joystick (Horizontal() / Vertical())      joystick.h
+//   FocusScope (menus by keys and gamepad)    focus.h
 // Each widget class reads in the toolkit's fixed order: layout, hit-test, behaviour, draw.
 //
 // Per frame (ui_system.h), the app calls:
@@ -46,6 +47,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_system.h"

@@ -410,6 +410,7 @@ void UiSystem::ProcessInput(Scene& scene) {
 
   // Then the shown widgets move on their own (coasting lists) and take their state colours.
   const float dt = scene.time().unscaledDeltaTime();
+  focus_.Process(scene, dt);
   GameObject* hovered = HoveredObject(scene);
   for (Canvas* canvas : Canvases(scene))
     for (const Node& n : Collect(*canvas))
@@ -467,6 +468,7 @@ void UiSystem::Draw(Scene& scene, UiPainter& painter) {
     }
   }
   setClip(std::nullopt);
+  focus_.Draw(scene, painter);
   ReportMissingRects(missing);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/ui_types.h"
 #include "engine/ui/widgets.h"
 
@@ -79,6 +80,7 @@ class UiSystem {
   void ReportMissingRects(const std::vector<GameObject*>& objects);
 
   std::optional<UiRect> viewport_;
+  FocusNavigator focus_;  // keys and gamepad in menus (focus.h)
   std::vector<Capture> captures_;
   std::set<uint64_t> reportedNoRect_;  // objects already told they lack a RectTransform
 };
