@@ -2,7 +2,6 @@
 
 #include "economy/skin_catalogue.h"
 #include "economy/skin_prices.h"
-#include "presentation/skin_pictures.h"
 
 namespace sky {
 

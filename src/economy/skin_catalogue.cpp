@@ -62,6 +62,10 @@ const SkinEntry& SkinAt(int index) {
   return SkinCatalogue()[index];
 }
 
+std::string SkinPictureName(int catalogueIndex) {
+  return "skin/" + std::string(SkinAt(catalogueIndex).name);
+}
+
 const SkinEntry* FindSkin(std::string_view name) {
   for (const SkinEntry& skin : SkinCatalogue())
     if (skin.name == name) return &skin;

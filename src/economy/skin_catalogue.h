@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "core/pref_keys.h"
+#include "economy/skin_look.h"
 #include "engine/prefs/prefs.h"
-#include "presentation/art/character_rig.h"
 
 namespace sky {
 
@@ -45,6 +45,11 @@ const std::array<SkinEntry, kSkinCount>& SkinCatalogue();
 
 // The skin with catalogue index `index`; the default skin for an index out of range.
 const SkinEntry& SkinAt(int index);
+
+// The name of the skin's preview picture (catalogue index `catalogueIndex`): "skin/" and its
+// name; the default skin's for an index out of range. The shop keeps it as the item's image, and
+// the interface's painter draws the preview under it.
+std::string SkinPictureName(int catalogueIndex);
 
 // The skin whose name (selection-key stem) is `name`, or null.
 const SkinEntry* FindSkin(std::string_view name);

@@ -108,15 +108,4 @@ const bool* SkinsController::Flag(std::string_view setField) const {
   return slot ? &(this->*slot->flag) : nullptr;
 }
 
-AnimationSetPtr SkinAnimationSet(int catalogueIndex) {
-  static const std::array<AnimationSetPtr, kSkinCount> sets = [] {
-    std::array<AnimationSetPtr, kSkinCount> made;
-    for (const SkinEntry& skin : SkinCatalogue())
-      made[skin.index] = MakeSkinAnimationSet(std::string(skin.setField),
-                                              {skin.palette, skin.accessory}, skin.manner);
-    return made;
-  }();
-  return sets[SkinAt(catalogueIndex).index];
-}
-
 }  // namespace sky

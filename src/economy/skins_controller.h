@@ -2,8 +2,8 @@
 // Which skin the character wears. SkinsController sits on the character in every level: before
 // the level's first frame it reads the saved choice (CheckSavedSkin), and the player driver asks
 // it for the chosen skin's animation set (GetCurrentAnimator) and installs it on the character's
-// Animator. The rig then wears the skin's look, because a skin's set carries it
-// (MakeSkinAnimationSet).
+// Animator. The rig then wears the skin's look, because a skin's set carries it (the sets come
+// from SkinAnimationSet in presentation/skin_animations.h).
 //
 //   auto& skins = player.AddComponent<SkinsController>();
 //   for (const SkinEntry& skin : SkinCatalogue())
@@ -83,10 +83,5 @@ class SkinsController : public Behaviour {
  private:
   bool checked_ = false;
 };
-
-// The animation set of the skin with catalogue index `catalogueIndex` (the default skin's for an
-// index out of range): the character's set overridden with the skin's manner, carrying its look.
-// Made once per process and shared.
-AnimationSetPtr SkinAnimationSet(int catalogueIndex);
 
 }  // namespace sky

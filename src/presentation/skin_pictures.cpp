@@ -93,10 +93,6 @@ void DrawFigure(const SkinStage& stage, int index, Renderer& renderer, const UiR
 
 }  // namespace
 
-std::string SkinPictureName(int catalogueIndex) {
-  return "skin/" + std::string(SkinAt(catalogueIndex).name);
-}
-
 void RegisterSkinPictures(RenderUiPainter& painter) {
   std::shared_ptr<const SkinStage> stage = BuildStage();
   for (const SkinEntry& skin : SkinCatalogue())

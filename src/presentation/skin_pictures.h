@@ -8,14 +8,11 @@
 // The pictures are drawn by the renderer's UI painter from the character rig in the skin's
 // palette and accessory, standing in its rest pose and filling the rectangle's height.
 
-#include <string>
+#include "economy/skin_catalogue.h"  // SkinPictureName: the pictures carry the catalogue's names
 
 namespace sky {
 
 class RenderUiPainter;
-
-// The picture name of the skin with catalogue index `catalogueIndex`: "skin/" and its name.
-std::string SkinPictureName(int catalogueIndex);
 
 // Registers the 19 skin pictures on the painter (the app does this once at start-up).
 void RegisterSkinPictures(RenderUiPainter& painter);

@@ -34,6 +34,7 @@
 #include "presentation/camera_follow.h"
 #include "presentation/finish_pointer.h"
 #include "presentation/screen_fit.h"
+#include "presentation/skin_animations.h"
 
 namespace sky {
 namespace {

@@ -14,6 +14,7 @@
 #include "economy/skin_catalogue.h"
 #include "engine/scene.h"
 #include "presentation/art/character_rig.h"
+#include "presentation/skin_animations.h"
 #include "scenes/game_levels.h"
 
 namespace sky {

@@ -18,6 +18,7 @@
 #include "engine/anim/anim.h"
 #include "engine/app.h"
 #include "engine/log.h"
+#include "presentation/skin_animations.h"
 #include "scenes/scene_list.h"
 
 namespace sky {

@@ -83,40 +83,6 @@ std::vector<Vec2> Blob(Vec2 center, Vec2 radii, int lobes, float wobble) {
 
 }  // namespace
 
-SkinPalette DefaultSkinPalette() {
-  return SkinPalette{};
-}
-
-std::string_view SkinAccessoryName(SkinAccessory accessory) {
-  switch (accessory) {
-    case SkinAccessory::None:
-      return "None";
-    case SkinAccessory::Flame:
-      return "Flame";
-    case SkinAccessory::Bottle:
-      return "Bottle";
-    case SkinAccessory::FriedEgg:
-      return "FriedEgg";
-    case SkinAccessory::EggShell:
-      return "EggShell";
-    case SkinAccessory::Beak:
-      return "Beak";
-    case SkinAccessory::Comb:
-      return "Comb";
-    case SkinAccessory::CheeseHoles:
-      return "CheeseHoles";
-    case SkinAccessory::Crown:
-      return "Crown";
-    case SkinAccessory::Horns:
-      return "Horns";
-    case SkinAccessory::Bolt:
-      return "Bolt";
-    case SkinAccessory::RainCloud:
-      return "RainCloud";
-  }
-  return "None";
-}
-
 // ---- Building -------------------------------------------------------------------------------
 
 GameObject& CharacterRig::AddChild(GameObject& parent, std::string_view name, Vec2 position) {

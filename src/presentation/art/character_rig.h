@@ -7,9 +7,9 @@
 //   player.AddComponent<Animator>(MakeCharacterAnimationSet());
 //   AddCharacterRig(player, DefaultSkinPalette(), SkinAccessory::None);
 //
-// A skin is a SkinPalette and a SkinAccessory over this one rig; CharacterRig::SetSkin swaps
-// them at run time. The character turns by its local scale x = +1 (facing right) or -1: the rig
-// is drawn facing +x and mirrors with its parent.
+// A skin is a SkinPalette and a SkinAccessory (economy/skin_look.h, the catalogue fills them in)
+// over this one rig; CharacterRig::SetSkin swaps them at run time. The character turns by its
+// local scale x = +1 (facing right) or -1: the rig is drawn facing +x and mirrors with its parent.
 //
 // Layout: the rig is about 1 unit tall with its feet at `footY` below the character's origin
 // (the body's centre) and fits in x within -0.5..0.5 whatever the pose; raised arms reach about
@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "economy/skin_look.h"
 #include "engine/anim/anim.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -51,49 +52,6 @@ inline constexpr std::string_view kArmSwing = "armSwing";
 inline constexpr std::string_view kSquash = "squash";
 inline constexpr std::string_view kLean = "lean";
 }  // namespace RigChannel
-
-// A skin's colours.
-struct SkinPalette {
-  Color body = Color::Hex(0xF3F1FA);
-  Color belly = Color::Hex(0xD9D6EA);
-  Color visor = Color::Hex(0x1D2650);
-  Color visorShine = Color::Hex(0x8FE6FF);
-  Color outline = Color::Hex(0x1A1638);
-  Color accent = Color::Hex(0x5FD4FF);  // gloves, boots' soles, the jetpack stripe, accessories
-};
-
-// The White skin's colours: the default look.
-SkinPalette DefaultSkinPalette();
-
-// The small extra a skin wears.
-enum class SkinAccessory {
-  None,
-  Flame,        // a flame burning on the head
-  Bottle,       // a bottle worn like a hat
-  FriedEgg,     // a fried egg on the head
-  EggShell,     // the top of an eggshell as a helmet (in the accent colour)
-  Beak,         // a bird's beak in front of the visor
-  Comb,         // a chicken: red comb on top, beak and wattle
-  CheeseHoles,  // holes across the body
-  Crown,        // a little gold crown
-  Horns,        // two small horns
-  Bolt,         // a lightning bolt on the belly
-  RainCloud,    // a small rain cloud hovering over the head
-};
-
-inline constexpr SkinAccessory kSkinAccessories[] = {
-    SkinAccessory::None,     SkinAccessory::Flame,       SkinAccessory::Bottle,
-    SkinAccessory::FriedEgg, SkinAccessory::EggShell,    SkinAccessory::Beak,
-    SkinAccessory::Comb,     SkinAccessory::CheeseHoles, SkinAccessory::Crown,
-    SkinAccessory::Horns,    SkinAccessory::Bolt,        SkinAccessory::RainCloud};
-
-std::string_view SkinAccessoryName(SkinAccessory accessory);
-
-// Everything a skin changes on the rig.
-struct SkinLook {
-  SkinPalette palette;
-  SkinAccessory accessory = SkinAccessory::None;
-};
 
 struct CharacterRigDef {
   float footY = -0.5f;  // where the feet stand, below the character's origin
@@ -200,15 +158,6 @@ inline constexpr std::string_view kJetpack = "jetpack";  // moon mode
 // Vertical speed beyond which an airborne character shows the jump (up) or fall (down) pose;
 // in between, at the top of a jump, the pose it has is kept.
 inline constexpr float kAirborneSpeed = 0.5f;
-
-// How a skin carries itself: tweaks of the character's idle and run, so skins differ in manner
-// as well as in look. The default changes nothing.
-struct SkinManner {
-  float bounce = 1;  // height of the idle breath and the run's bob, as a factor
-  float tempo = 1;   // speed of the idle cycle, as a factor (> 0)
-  float lean = 0;    // idle lean in degrees: > 0 droops forward, < 0 stands proud
-  float arms = 0;    // idle arms raised by this many degrees more (< 0: hanging lower)
-};
 
 // The clips of the character's states, by state name; every clip writes every rig channel, so
 // no pose lingers from the state before. With a manner, the idle and run clips follow it; clip
