@@ -6,6 +6,7 @@
 // settings shows on the next frame.
 
 #include "engine/object.h"
+#include "player/level_failure.h"
 
 namespace sky {
 
@@ -27,7 +28,7 @@ class LevelEndAchievements {
   virtual void SetAchievements(Scene& scene, const LevelCompletion& completion) = 0;
 };
 
-class GameManager : public Behaviour {
+class GameManager : public LevelFailure {
  public:
   bool gameHasEnded = false;
   Ref<GameObject> completeLevelUI;  // authored; the flow does not read it
@@ -46,7 +47,7 @@ class GameManager : public Behaviour {
   void CompleteLevel();
   // Reports failure; the driver calls it every frame while the character is lost, and only the
   // first call counts.
-  void EndLevel();
+  void EndLevel() override;
   // Direct switches without the transition.
   void Restart();
   void LoadNextLevel();

@@ -7,6 +7,7 @@
 
 #include "engine/object.h"
 #include "flow/finish_point.h"
+#include "player/pause_control.h"
 
 namespace sky {
 
@@ -14,9 +15,9 @@ class AudioMixer;
 class PlayerMovement;
 class Slider;
 
-class PauseMenu : public Behaviour, public PauseButtonControl {
+class PauseMenu : public PauseControl, public PauseButtonControl {
  public:
-  static inline bool GameIsPaused = false;
+  // GameIsPaused, the class-wide flag, comes from PauseControl.
   static constexpr float kMinVolume = -80;  // decibels: silence
   static constexpr float kMaxVolume = 0;
 
@@ -32,18 +33,18 @@ class PauseMenu : public Behaviour, public PauseButtonControl {
   Ref<Slider> musicSlider;
   Ref<Slider> soundEffectsSlider;
 
-  void Pause();
-  void Resume();
+  void Pause() override;
+  void Resume() override;
   void RestartLevelFromPause();
   void LoadMenuFromPause();
   void DeactivatePauseButton() override;
   void GoToSettings();
   void GoBackToPauseMenu();
   void GoToControls();
-  void GoBackToSettings();
+  void GoBackToSettings() override;
   void SetMusicVolume(float volume);
   void SetSoundsVolume(float volume);
-  bool isPaused() const;
+  bool isPaused() const override;
 
   void Awake() override;
   void Start() override;

@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
-#include "flow/pause_menu.h"
+#include "player/pause_control.h"
 #include "player/player_movement.h"
 
 namespace sky {
@@ -21,20 +21,20 @@ void ControlsPage::Open() {
   p->SetActive(true);
   holdsPlay_ = true;
   scene().time().SetTimeScale(0);
-  PauseMenu::GameIsPaused = true;
+  PauseControl::GameIsPaused = true;
   if (PlayerMovement* d = driver.Get()) d->DisableAllControlsUI();
 }
 
 void ControlsPage::Close() {
   if (!isOpen()) return;
-  if (PauseMenu* menu = pauseMenu.Get(); menu && menu->isPaused()) {
+  if (PauseControl* menu = pauseMenu.Get(); menu && menu->isPaused()) {
     menu->GoBackToSettings();  // the pause menu keeps play paused
     return;
   }
   page->SetActive(false);
   holdsPlay_ = false;
   scene().time().SetTimeScale(1);
-  PauseMenu::GameIsPaused = false;
+  PauseControl::GameIsPaused = false;
   if (PlayerMovement* d = driver.Get()) {
     if (d->MoonGravityOn)
       d->SwitchToMoonJoyStick();
@@ -45,7 +45,7 @@ void ControlsPage::Close() {
 
 void ControlsPage::OnDestroy() {
   if (!holdsPlay_) return;
-  PauseMenu::GameIsPaused = false;
+  PauseControl::GameIsPaused = false;
   scene().time().SetTimeScale(1);
 }
 

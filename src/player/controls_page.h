@@ -12,7 +12,7 @@
 
 namespace sky {
 
-class PauseMenu;
+class PauseControl;
 class PlayerMovement;
 class Text;
 
@@ -23,9 +23,9 @@ class ControlsPage : public Behaviour {
   Ref<DesktopControls> desktop;
   // One row per action: its label shows the keys and buttons bound to it.
   std::vector<std::pair<DesktopAction, Ref<Text>>> rows;
-  Ref<Text> message;         // why a binding was refused, or how to bind
-  Ref<Text> schemeHowTo;     // what the chosen scheme asks of the fingers
-  Ref<PauseMenu> pauseMenu;  // opened from its settings page, closing goes back there
+  Ref<Text> message;            // why a binding was refused, or how to bind
+  Ref<Text> schemeHowTo;        // what the chosen scheme asks of the fingers
+  Ref<PauseControl> pauseMenu;  // opened from its settings page, closing goes back there
 
   // The next key or gamepad button pressed binds `action` (Escape cancels).
   void StartCapture(DesktopAction action);

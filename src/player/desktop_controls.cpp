@@ -8,9 +8,9 @@
 
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
-#include "flow/pause_menu.h"
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
+#include "player/pause_control.h"
 #include "player/player_movement.h"
 
 namespace sky {
@@ -289,10 +289,10 @@ void DesktopControls::Update() {
     for (Button* b : scene().FindObjectsOfType<Button>())
       if (b->gameObject().name == "SwitchButton") b->Click();
   if (Pressed(DesktopAction::Pause))
-    if (PauseMenu* menu = scene().FindObjectOfType<PauseMenu>()) {
+    if (PauseControl* menu = scene().FindObjectOfType<PauseControl>()) {
       if (menu->isPaused())
         menu->Resume();
-      else if (!PauseMenu::GameIsPaused)  // not while the controls page holds play
+      else if (!PauseControl::GameIsPaused)  // not while the controls page holds play
         menu->Pause();
     }
   if (Pressed(DesktopAction::Magnet))

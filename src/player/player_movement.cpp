@@ -10,12 +10,12 @@
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
-#include "flow/game_manager.h"
-#include "flow/pause_menu.h"
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
 #include "player/grab_controller.h"
+#include "player/level_failure.h"
 #include "player/moon_controller.h"
+#include "player/pause_control.h"
 
 namespace sky {
 namespace {
@@ -97,7 +97,7 @@ bool PlayerMovement::CheckForTouchPosition(Vec2 p) const {
 // ---- Calling points ----
 
 void PlayerMovement::Awake() {
-  if (GameObject* g = gameManagerObject.Get()) gameManagerScript = g->GetComponent<GameManager>();
+  if (GameObject* g = gameManagerObject.Get()) gameManagerScript = g->GetComponent<LevelFailure>();
   if (GameObject* g = earthJoystickObject.Get()) earthJoystickScript = g->GetComponent<Joystick>();
   if (GameObject* g = moonJoystickObject.Get()) moonJoystickScript = g->GetComponent<Joystick>();
 }
@@ -142,7 +142,7 @@ void PlayerMovement::JumpTouchCheck() {
   if (input.touchCount() >= 1) {
     const Touch& t = input.GetTouch(0);
     if ((t.position.x > half.x || t.position.y > half.y) && CheckForTouchPosition(t.position) &&
-        !PauseMenu::GameIsPaused && !Grabbing() && t.phase == TouchPhase::Began &&
+        !PauseControl::GameIsPaused && !Grabbing() && t.phase == TouchPhase::Began &&
         !OnControl(t.position))
       RequestJump();
   }
@@ -169,7 +169,7 @@ void PlayerMovement::FallCheck() {
   const Rigidbody2D* body = rb.Get();
   if (!body || body->position().y >= kFallLimit) return;
   prefkeys::kLastLevel.Set(scene().prefs(), scene().buildIndex());
-  if (GameManager* gm = gameManagerScript.Get()) gm->EndLevel();
+  if (LevelFailure* gm = gameManagerScript.Get()) gm->EndLevel();
 }
 
 void PlayerMovement::Update() {
@@ -239,7 +239,7 @@ void PlayerMovement::Update() {
 }
 
 void PlayerMovement::UpdateAnimation() {
-  if (PauseMenu::GameIsPaused) return;
+  if (PauseControl::GameIsPaused) return;
   Animator* a = animator.Get();
   if (!a) return;
   a->SetBool("isGrabbing", Grabbing());

@@ -16,8 +16,8 @@ namespace sky {
 
 class Animator;
 class CharacterController;
-class GameManager;
 class GrabController;
+class LevelFailure;
 class Joystick;
 class MoonController;
 class RectTransform;
@@ -41,7 +41,7 @@ class PlayerMovement : public Behaviour {
   Ref<Rigidbody2D> rb;
   Ref<Animator> animator;
   Ref<GameObject> gameManagerObject;
-  Ref<GameManager> gameManagerScript;  // looked up on gameManagerObject at creation
+  Ref<LevelFailure> gameManagerScript;  // the game manager, looked up on gameManagerObject
   Ref<GameObject> earthJoystickObject;
   Ref<GameObject> moonJoystickObject;
   Ref<GameObject> moonButtons;
