@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/synth.h"
+#include "presentation/game_clips.h"
 
 namespace sky {
 namespace {
@@ -63,13 +63,13 @@ void BM_Mix32VoicesWhileGliding(benchmark::State& state) {
 }
 BENCHMARK(BM_Mix32VoicesWhileGliding);
 
-void BM_SynthesizeGameClips(benchmark::State& state) {
+void BM_MakeGameClips(benchmark::State& state) {
   for (auto _ : state) {
-    auto clips = SynthesizeGameClips();
+    auto clips = GameClips();
     benchmark::DoNotOptimize(clips);
   }
 }
-BENCHMARK(BM_SynthesizeGameClips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeGameClips)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky

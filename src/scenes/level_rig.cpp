@@ -7,7 +7,6 @@
 #include "economy/skins_controller.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/synth.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/scene.h"
@@ -33,6 +32,7 @@
 #include "presentation/audio_manager.h"
 #include "presentation/camera_follow.h"
 #include "presentation/finish_pointer.h"
+#include "presentation/game_clips.h"
 #include "presentation/screen_fit.h"
 #include "presentation/skin_animations.h"
 
@@ -136,7 +136,7 @@ GameObject& ControlHintPlate(Scene& scene, const LevelRig& rig, const char* name
 
 void EnsureSoundPlayer(Scene& scene) {
   if (Audio_Manager::instance) return;
-  static const auto clips = SynthesizeGameClips();
+  static const auto clips = GameClips();
   GameObject& player = scene.CreateObject("Audio_Manager");
   const GameMixerGroups groups = EnsureGameMixer(Mixer::Default());
   player.AddComponent<Audio_Manager>(GameSounds(clips, groups));

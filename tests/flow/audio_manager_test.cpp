@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/synth.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "presentation/game_clips.h"
 
 namespace sky {
 namespace {
@@ -118,7 +118,7 @@ TEST(GameSounds, TheGameTableHasTheSevenNamesWithTheThemeLoopingOnMusic) {
   EXPECT_TRUE(groups.mixer->GetFloat("volume", db));
   EXPECT_TRUE(groups.mixer->GetFloat("soundsVolume", db));
 
-  const std::vector<Sound> table = GameSounds(SynthesizeGameClips(), groups);
+  const std::vector<Sound> table = GameSounds(GameClips(), groups);
   std::vector<std::string> names;
   for (const Sound& s : table) {
     names.push_back(s.name);
