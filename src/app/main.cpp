@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/app.h"
 #include "engine/scene.h"
@@ -10,15 +12,41 @@
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
 
+namespace {
+
+constexpr std::string_view kCheckLevels = "--check-levels";
+constexpr std::string_view kTiledProject = "--tiled-project";
+
+// The engine's options with the game's own two among them, where a reader looks for them: after
+// the options of a run, before the developer's.
+sky::CommandLineSpec GameCommandLine() {
+  std::string usage = "usage: skylift [options]\n";
+  for (std::string_view option :
+       {"--scene", "--data-dir", "--memory-store", "--headless", "--frames", "--dt", "--script",
+        "--dump-prefs", "--seed", "--screenshot"})
+    usage += sky::EngineOptionHelp(option);
+  usage +=
+      "  --check-levels     validate every level map in assets/levels and exit (1 on the first bad "
+      "one)\n"
+      "  --tiled-project    print the Tiled project file that declares the level classes, and "
+      "exit\n";
+  for (std::string_view option : {"--dev", "--software-render", "--help"})
+    usage += sky::EngineOptionHelp(option);
+  return {.usage = std::move(usage),
+          .flags = {std::string(kCheckLevels), std::string(kTiledProject)}};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string err, out;
   int exitCode = 0;
-  auto options = sky::ParseCommandLine(argc, argv, err, out, exitCode);
+  auto options = sky::ParseCommandLine(argc, argv, GameCommandLine(), err, out, exitCode);
   if (!options) {
     std::fputs(err.empty() ? out.c_str() : err.c_str(), err.empty() ? stdout : stderr);
     return exitCode;
   }
-  if (options->checkLevels) {
+  if (options->HasFlag(kCheckLevels)) {
     std::string report;
     const auto problem = sky::CheckLevels(report);
     std::fputs(report.c_str(), stdout);
@@ -28,7 +56,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (options->tiledProject) {
+  if (options->HasFlag(kTiledProject)) {
     std::fputs(sky::GameLevelClasses().TiledProjectJson().c_str(), stdout);
     return 0;
   }

@@ -1,5 +1,6 @@
 #include "engine/app.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -26,25 +27,57 @@ namespace sky {
 
 // ---- Command line ----
 
-std::string UsageText() {
-  return R"(usage: skylift [options]
-  --scene N          start in the scene with build index N (default 0)
-  --data-dir DIR     keep the saved state in DIR instead of the user's data folder
-  --memory-store     keep the saved state in memory only (nothing is written)
-  --headless         run without a window or sound, with a fixed frame time
-  --frames N         stop after N frames
-  --dt SECONDS       frame time of a headless run (default 0.016667, i.e. 1/60 s)
-  --script FILE      play an input script (*.skyscript); a failed check exits with 1
-  --dump-prefs       print every saved entry as JSON on stdout at exit
-  --seed N           seed of the game's random draws (headless default 1)
-  --screenshot FILE  write a PNG of the last frame to FILE; FILE@N writes frame N instead
-  --check-levels     validate every level map in assets/levels and exit (1 on the first bad one)
-  --tiled-project    print the Tiled project file that declares the level classes, and exit
-  --dev              developer mode: developer keys, and an open level reloads when its map
-                     file changes (off by default, so a keyboard can never erase a save)
-  --software-render  draw the window on the CPU (the default on a machine without a GPU)
-  --help             show this text
-)";
+namespace {
+
+struct OptionHelp {
+  std::string_view name;
+  std::string_view text;  // whole lines, aligned as the usage text prints them
+};
+
+constexpr OptionHelp kEngineOptions[] = {
+    {"--scene", "  --scene N          start in the scene with build index N (default 0)\n"},
+    {"--data-dir",
+     "  --data-dir DIR     keep the saved state in DIR instead of the user's data folder\n"},
+    {"--memory-store",
+     "  --memory-store     keep the saved state in memory only (nothing is written)\n"},
+    {"--headless", "  --headless         run without a window or sound, with a fixed frame time\n"},
+    {"--frames", "  --frames N         stop after N frames\n"},
+    {"--dt", "  --dt SECONDS       frame time of a headless run (default 0.016667, i.e. 1/60 s)\n"},
+    {"--script",
+     "  --script FILE      play an input script (*.skyscript); a failed check exits with 1\n"},
+    {"--dump-prefs", "  --dump-prefs       print every saved entry as JSON on stdout at exit\n"},
+    {"--seed", "  --seed N           seed of the game's random draws (headless default 1)\n"},
+    {"--screenshot",
+     "  --screenshot FILE  write a PNG of the last frame to FILE; FILE@N writes frame N instead\n"},
+    {"--dev",
+     "  --dev              developer mode: developer keys, and an open level reloads when its map\n"
+     "                     file changes (off by default, so a keyboard can never erase a save)\n"},
+    {"--software-render",
+     "  --software-render  draw the window on the CPU (the default on a machine without a GPU)\n"},
+    {"--help", "  --help             show this text\n"},
+};
+
+}  // namespace
+
+std::string EngineOptionHelp(std::string_view option) {
+  for (const OptionHelp& o : kEngineOptions)
+    if (o.name == option) return std::string(o.text);
+  return {};
+}
+
+const std::vector<std::string_view>& EngineOptions() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> n;
+    for (const OptionHelp& o : kEngineOptions) n.push_back(o.name);
+    return n;
+  }();
+  return names;
+}
+
+bool AppOptions::HasFlag(std::string_view flag) const {
+  for (const std::string& f : flags)
+    if (f == flag) return true;
+  return false;
 }
 
 namespace {
@@ -58,12 +91,13 @@ bool ParseNumber(std::string_view s, T& out) {
 
 }  // namespace
 
-std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string& err,
+std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv,
+                                           const CommandLineSpec& spec, std::string& err,
                                            std::string& out, int& exitCode) {
   AppOptions o;
   exitCode = 0;
   auto fail = [&](const std::string& what) -> std::optional<AppOptions> {
-    err = "skylift: " + what + "\n" + UsageText();
+    err = "skylift: " + what + "\n" + spec.usage;
     exitCode = 2;
     return std::nullopt;
   };
@@ -76,7 +110,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
     };
     std::string_view v;
     if (arg == "--help" || arg == "-h") {
-      out = UsageText();
+      out = spec.usage;
       return std::nullopt;
     } else if (arg == "--headless") {
       o.headless = true;
@@ -84,10 +118,6 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
       o.dumpPrefs = true;
     } else if (arg == "--dev") {
       o.dev = true;
-    } else if (arg == "--check-levels") {
-      o.checkLevels = true;
-    } else if (arg == "--tiled-project") {
-      o.tiledProject = true;
     } else if (arg == "--memory-store") {
       o.memoryStore = true;
     } else if (arg == "--software-render") {
@@ -127,6 +157,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
       if (!value(v)) return fail("--data-dir needs a folder");
       if (v.empty()) return fail("--data-dir: the folder name is empty");
       o.dataDir = std::string(v);
+    } else if (std::find(spec.flags.begin(), spec.flags.end(), arg) != spec.flags.end()) {
+      o.flags.emplace_back(arg);
     } else {
       return fail("unknown option '" + std::string(arg) + "'");
     }

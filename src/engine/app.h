@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene.h"
@@ -32,27 +33,41 @@ class AppScriptHost;
 
 struct AppOptions {
   bool headless = false;
-  int frames = -1;                // stop after this many frames (-1: no limit)
-  float dt = 1.f / 60;            // fixed frame time of headless runs
-  std::string scriptPath;         // input script to play
-  std::filesystem::path dataDir;  // empty: the user's data folder
-  bool memoryStore = false;       // keep preferences in memory only
-  bool dumpPrefs = false;         // print all entries as JSON on stdout at exit
-  int scene = 0;                  // first scene's build index
-  bool dev = false;               // developer mode (keys, level reload)
-  uint64_t seed = 0;              // 0: a seed from the clock (headless runs default to 1)
-  std::string screenshotPath;     // write a PNG of the composed frame here
-  int screenshotFrame = -1;       // ... after this frame (1-based); -1: after the last frame
-  bool checkLevels = false;       // validate every level map and exit
-  bool tiledProject = false;      // print the Tiled project file that declares the level classes
-  bool softwareRender = false;    // draw the window on the CPU even with a GPU
+  int frames = -1;                 // stop after this many frames (-1: no limit)
+  float dt = 1.f / 60;             // fixed frame time of headless runs
+  std::string scriptPath;          // input script to play
+  std::filesystem::path dataDir;   // empty: the user's data folder
+  bool memoryStore = false;        // keep preferences in memory only
+  bool dumpPrefs = false;          // print all entries as JSON on stdout at exit
+  int scene = 0;                   // first scene's build index
+  bool dev = false;                // developer mode (keys, level reload)
+  uint64_t seed = 0;               // 0: a seed from the clock (headless runs default to 1)
+  std::string screenshotPath;      // write a PNG of the composed frame here
+  int screenshotFrame = -1;        // ... after this frame (1-based); -1: after the last frame
+  bool softwareRender = false;     // draw the window on the CPU even with a GPU
+  std::vector<std::string> flags;  // the game's own flags that were given, in command-line order
+
+  bool HasFlag(std::string_view flag) const;
 };
 
-// The command line. Returns the options, or nullopt after printing what is wrong and the usage to
-// `err`; `exitCode` is then 2 (or 0 for --help, which prints the usage to `out`).
-std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string& err,
+// What the game adds to the command line: the whole usage text (--help, and after a bad option)
+// and its own flags, which take no value ("--check-levels").
+struct CommandLineSpec {
+  std::string usage;
+  std::vector<std::string> flags;
+};
+
+// The command line: the engine's options plus the game's flags. Returns the options, or nullopt
+// after putting what is wrong and the usage into `err`; `exitCode` is then 2 (or 0 for --help,
+// which puts the usage into `out`).
+std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv,
+                                           const CommandLineSpec& spec, std::string& err,
                                            std::string& out, int& exitCode);
-std::string UsageText();
+// The help of one of the options the engine reads ("--scene"), one or more lines each ending in a
+// newline, for the game to place in its usage text; empty for any other name.
+std::string EngineOptionHelp(std::string_view option);
+// Every option the engine reads, in the order of its usual help.
+const std::vector<std::string_view>& EngineOptions();
 
 // Hooks the game gives the app: its scene list and optional extras for the windowed frontend.
 struct AppContent {

@@ -43,10 +43,15 @@ struct TempDir {
   }
 };
 
-std::optional<AppOptions> Parse(std::vector<const char*> args, std::string& err, int& code) {
+const CommandLineSpec kSpec{.usage = "usage: skylift [options]\n  --extra  a game's own flag\n",
+                            .flags = {"--extra", "--other"}};
+
+std::optional<AppOptions> Parse(std::vector<const char*> args, std::string& err, int& code,
+                                std::string* out = nullptr) {
   args.insert(args.begin(), "skylift");
-  std::string out;
-  return ParseCommandLine(static_cast<int>(args.size()), args.data(), err, out, code);
+  std::string ignored;
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), kSpec, err,
+                          out ? *out : ignored, code);
 }
 
 TEST(CommandLine, GoodOptions) {
@@ -100,6 +105,28 @@ TEST(CommandLine, BadOptionsPrintUsageAndExitTwo) {
   int code = 0;
   Parse({"--bogus"}, err, code);
   EXPECT_NE(err.find("unknown option '--bogus'"), std::string::npos);
+}
+
+TEST(CommandLine, TheGameGivesItsFlagsAndItsUsage) {
+  std::string err, out;
+  int code = -1;
+  auto o = Parse({"--other", "--headless", "--extra"}, err, code);
+  ASSERT_TRUE(o) << err;
+  EXPECT_EQ(o->flags, (std::vector<std::string>{"--other", "--extra"}));
+  EXPECT_TRUE(o->HasFlag("--extra"));
+  EXPECT_FALSE(Parse({}, err, code)->HasFlag("--extra"));
+  EXPECT_FALSE(Parse({"--help"}, err, code, &out));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(out, kSpec.usage);
+  EXPECT_FALSE(Parse({"--check-levels"}, err, code)) << "not a flag of this game";
+  EXPECT_EQ(err, "skylift: unknown option '--check-levels'\n" + kSpec.usage);
+  // Every option the engine reads has its help for the game's usage text.
+  for (std::string_view option : EngineOptions()) {
+    const std::string help = EngineOptionHelp(option);
+    EXPECT_TRUE(help.starts_with("  " + std::string(option) + " ")) << option;
+    EXPECT_TRUE(help.ends_with("\n")) << option;
+  }
+  EXPECT_EQ(EngineOptionHelp("--check-levels"), "");
 }
 
 // A small physics scene: a pile of boxes on ground, and a behaviour that moves a paddle with the
