@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 

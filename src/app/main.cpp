@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/layers.h"
 #include "engine/app.h"
 #include "engine/scene.h"
 #include "flow/pause_menu.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     std::fputs(sky::GameLevelClasses().TiledProjectJson().c_str(), stdout);
     return 0;
   }
+  sky::RegisterGameLayers();
   sky::AppContent content;
   content.scenes = sky::BuildSceneList({.developerMode = options->dev});
   content.registerPictures = sky::RegisterSkinPictures;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/layers.h"
 #include "engine/anim/anim.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/layers.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "core/layers.h"
 #include "economy/skins_controller.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/layers.h"
 #include "engine/anim/anim.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"

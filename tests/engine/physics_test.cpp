@@ -15,6 +15,15 @@
 namespace sky {
 namespace {
 
+// The layers of these tests, named the way a game names its own at start-up.
+namespace TestLayers {
+constexpr int Ground = 2, Box = 4, LaserSwitch = 6, Trigger = 9;
+}
+const bool kLayersNamed = Physics2D::SetLayerName(TestLayers::Ground, "Ground") &&
+                          Physics2D::SetLayerName(TestLayers::Box, "Box") &&
+                          Physics2D::SetLayerName(TestLayers::LaserSwitch, "LaserSwitch") &&
+                          Physics2D::SetLayerName(TestLayers::Trigger, "Trigger");
+
 // Every contact calling point, as "Event:other" lines, plus the last collision seen.
 struct ContactLog : Behaviour {
   ContactLog() = default;
@@ -59,7 +68,7 @@ class PhysicsTest : public ::testing::Test {
   // A static block whose top face is at `top`.
   GameObject& Plate(const std::string& name, float top = 0, float width = 20, Vec2 at = {}) {
     GameObject& o = scene.CreateObject(name);
-    o.layer = Layers::Ground;
+    o.layer = TestLayers::Ground;
     o.transform().SetPosition(Vec2{at.x, top - 0.5f});
     o.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {width, 1}});
     return o;
@@ -67,7 +76,7 @@ class PhysicsTest : public ::testing::Test {
 
   GameObject& Box(const std::string& name, Vec2 at, BodyDef def = {}, Vec2 size = {1, 1}) {
     GameObject& o = scene.CreateObject(name);
-    o.layer = Layers::Box;
+    o.layer = TestLayers::Box;
     o.transform().SetPosition(at);
     o.AddComponent<Rigidbody2D>(def);
     o.AddComponent<BoxCollider2D>(BoxColliderDef{.size = size});
@@ -229,10 +238,10 @@ TEST_F(PhysicsTest, RaycastMasksDefaultLayersAndTriggers) {
     o.layer = layer;
     o.GetComponent<BoxCollider2D>()->SetIsTrigger(trigger);
   };
-  slab("trigger", 8, Layers::Trigger, true);
+  slab("trigger", 8, TestLayers::Trigger, true);
   slab("ignored", 6, Layers::IgnoreRaycast, false);
-  slab("box", 4, Layers::Box, false);
-  slab("ground", 2, Layers::Ground, false);
+  slab("box", 4, TestLayers::Box, false);
+  slab("ground", 2, TestLayers::Ground, false);
   Run(1);
 
   struct Case {
@@ -268,17 +277,42 @@ TEST_F(PhysicsTest, RaycastMasksDefaultLayersAndTriggers) {
 TEST_F(PhysicsTest, UnknownLayerNamesAreReportedAndLayersCanBeAdded) {
   LogCapture cap;
   LayerMask m = LayerMask::FromNames({"Ground", "Nope"});
-  EXPECT_EQ(m.bits, 1u << Layers::Ground);
+  EXPECT_EQ(m.bits, 1u << TestLayers::Ground);
   EXPECT_TRUE(cap.Contains("unknown layer 'Nope'"));
+  ASSERT_TRUE(kLayersNamed);
   EXPECT_EQ(Physics2D::NameToLayer("LaserSwitch"), 6);
   EXPECT_EQ(Physics2D::LayerToName(9), "Trigger");
+  EXPECT_EQ(Physics2D::LayerToName(Layers::IgnoreRaycast), "IgnoreRaycast");
   EXPECT_EQ(Physics2D::NameToLayer("Water"), -1);
   const int water = Physics2D::AddLayer("Water");
-  EXPECT_GE(water, 11);
+  EXPECT_EQ(Physics2D::LayerToName(water), "Water");
+  EXPECT_NE(water, TestLayers::Box) << "a named number is not given away";
   EXPECT_EQ(Physics2D::AddLayer("Water"), water);
   EXPECT_EQ(Physics2D::NameToLayer("Water"), water);
   EXPECT_FALSE(kDefaultRaycastLayers.Contains(Layers::IgnoreRaycast));
   EXPECT_TRUE(kDefaultRaycastLayers.Contains(water));
+}
+
+TEST_F(PhysicsTest, TheLayerTableKeepsOneNamePerNumber) {
+  LogCapture cap;
+  EXPECT_TRUE(Physics2D::SetLayerName(TestLayers::Box, "Box")) << "the same name again";
+  struct Bad {
+    int layer;
+    const char* name;
+    const char* why;
+  };
+  const Bad bad[] = {{TestLayers::Box, "Crate", "already named"},
+                     {20, "Box", "already taken"},
+                     {21, "", "needs a name"},
+                     {32, "Far", "outside 0..31"},
+                     {-1, "Below", "outside 0..31"}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    EXPECT_FALSE(Physics2D::SetLayerName(b.layer, b.name));
+    EXPECT_TRUE(cap.Contains(b.why));
+  }
+  EXPECT_EQ(Physics2D::LayerToName(TestLayers::Box), "Box");
+  EXPECT_EQ(Physics2D::LayerToName(20), "");
 }
 
 TEST_F(PhysicsTest, RayStartingInsideAColliderDoesNotReportIt) {
@@ -407,7 +441,7 @@ TEST_F(PhysicsTest, EventsFollowColliderCreationOrder) {
 
 TEST_F(PhysicsTest, TriggerReportsEnterAndExitAndDoesNotBlock) {
   GameObject& zone = scene.CreateObject("zone");
-  zone.layer = Layers::Trigger;
+  zone.layer = TestLayers::Trigger;
   zone.transform().SetPosition(Vec2{0, 5});
   zone.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {4, 1}, .isTrigger = true});
   auto& zoneLog = zone.AddComponent<ContactLog>();
@@ -584,9 +618,9 @@ TEST_F(PhysicsTest, LayerMatrixAndLayerChangesFilterContacts) {
 
   // Changing the object's layer is noticed before the next step.
   const int ghost = Physics2D::AddLayer("Ghost");
-  physics().SetLayerCollision(ghost, Layers::Ground, false);
-  EXPECT_FALSE(physics().GetLayerCollision(Layers::Ground, ghost));
-  EXPECT_FALSE(physics().GetLayerCollisionMask(ghost).Contains(Layers::Ground));
+  physics().SetLayerCollision(ghost, TestLayers::Ground, false);
+  EXPECT_FALSE(physics().GetLayerCollision(TestLayers::Ground, ghost));
+  EXPECT_FALSE(physics().GetLayerCollisionMask(ghost).Contains(TestLayers::Ground));
   box.layer = ghost;
   Run(30);
   EXPECT_LT(Y(box), -1);
@@ -595,11 +629,11 @@ TEST_F(PhysicsTest, LayerMatrixAndLayerChangesFilterContacts) {
   GameObject& other = Box("other", {5, 0.5f});
   Run(30);
   ASSERT_NEAR(Y(other), 0.5f, 0.02f);
-  physics().SetLayerCollision(Layers::Box, Layers::Ground, false);
+  physics().SetLayerCollision(TestLayers::Box, TestLayers::Ground, false);
   Run(30);
   EXPECT_LT(Y(other), -1);
-  physics().SetLayerCollision(Layers::Box, Layers::Ground, true);
-  EXPECT_TRUE(physics().GetLayerCollision(Layers::Box, Layers::Ground));
+  physics().SetLayerCollision(TestLayers::Box, TestLayers::Ground, true);
+  EXPECT_TRUE(physics().GetLayerCollision(TestLayers::Box, TestLayers::Ground));
 }
 
 // ---- compounds and shapes ----

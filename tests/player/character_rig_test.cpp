@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layers.h"
 #include "engine/anim/anim.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/layers.h"
 #include "engine/anim/anim.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"

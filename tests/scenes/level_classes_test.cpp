@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 #include "scenes/level_classes.h"

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "core/layers.h"
 #include "core/pref_keys.h"
 #include "core/scene_index.h"
 #include "engine/audio/audio.h"

@@ -18,9 +18,8 @@ namespace {
 std::array<std::string, Physics2D::kMaxLayers>& LayerNames() {
   static std::array<std::string, Physics2D::kMaxLayers> names = [] {
     std::array<std::string, Physics2D::kMaxLayers> n;
-    const char* fixed[] = {"Default",     "IgnoreRaycast", "Ground", "Player",  "Box", "Laser",
-                           "LaserSwitch", "Enemy",         "Bullet", "Trigger", "UI"};
-    for (size_t i = 0; i < std::size(fixed); ++i) n[i] = fixed[i];
+    n[Layers::Default] = "Default";
+    n[Layers::IgnoreRaycast] = "IgnoreRaycast";
     return n;
   }();
   return names;
@@ -194,6 +193,25 @@ int Physics2D::AddLayer(std::string_view name) {
     }
   Log::Error("Physics2D::AddLayer: all 32 layers are taken; '" + std::string(name) + "' not added");
   return -1;
+}
+
+bool Physics2D::SetLayerName(int layer, std::string_view name) {
+  if (!ValidLayerNumber(layer, "SetLayerName")) return false;
+  auto& names = LayerNames();
+  const char* problem = nullptr;
+  if (name.empty())
+    problem = "a layer needs a name";
+  else if (!names[layer].empty() && names[layer] != name)
+    problem = "the number is already named";
+  else if (const int other = NameToLayer(name); other >= 0 && other != layer)
+    problem = "the name is already taken by another number";
+  if (problem) {
+    Log::Error("Physics2D::SetLayerName: layer " + std::to_string(layer) + " '" +
+               std::string(name) + "': " + problem);
+    return false;
+  }
+  names[layer] = std::string(name);
+  return true;
 }
 
 void Physics2D::SetLayerCollision(int a, int b, bool collide) {

@@ -4,7 +4,7 @@
 // Units are metres, seconds and degrees; gravity defaults to (0, -9.81).
 //
 //   auto& box = scene.CreateObject("Box");
-//   box.layer = Physics2D::NameToLayer("Box");
+//   box.layer = Physics2D::AddLayer("Box");
 //   box.AddComponent<Rigidbody2D>(BodyDef{.gravityScale = 3});
 //   box.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {1, 1}, .friction = 0.6f});
 //   if (RaycastHit2D hit = scene.physics().Raycast(origin, {0, -1}, 2.f)) { ... hit.point ... }
@@ -72,19 +72,11 @@ struct LayerMask {
   constexpr bool operator==(const LayerMask&) const = default;
 };
 
-// The fixed layer numbers every project has. More can be added by name (Physics2D::AddLayer).
+// The layer numbers the engine itself knows. A game names its own at start-up
+// (Physics2D::SetLayerName), in the same namespace, and may add more by name (Physics2D::AddLayer).
 namespace Layers {
 inline constexpr int Default = 0;
 inline constexpr int IgnoreRaycast = 1;
-inline constexpr int Ground = 2;
-inline constexpr int Player = 3;
-inline constexpr int Box = 4;
-inline constexpr int Laser = 5;
-inline constexpr int LaserSwitch = 6;
-inline constexpr int Enemy = 7;
-inline constexpr int Bullet = 8;
-inline constexpr int Trigger = 9;
-inline constexpr int UI = 10;
 }  // namespace Layers
 
 // What queries use when no mask is given: every layer but IgnoreRaycast.
@@ -132,6 +124,10 @@ class Physics2D {
   // Names a new layer in the first free number and returns it; an existing name returns its
   // number. -1 (logged) when all 32 are taken or the name is empty.
   static int AddLayer(std::string_view name);
+  // Names the given number: how a game fills the layer table with its own numbered layers.
+  // Naming a layer again with its own name is harmless. False (logged) for a number outside
+  // 0..31, an empty name, a number that has another name, or a name that another number has.
+  static bool SetLayerName(int layer, std::string_view name);
 
   // The collision matrix of this world; all pairs collide by default. Existing contacts of the
   // affected colliders are refiltered at once.
