@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <set>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -64,6 +67,38 @@ Object::~Object() {
 Object* Object::Resolve(Handle h) {
   return Table().Get(h);
 }
+
+// ---- Component classes ----
+
+namespace detail {
+namespace {
+
+std::vector<ComponentCast>& Queries() {
+  static std::vector<ComponentCast> queries;
+  return queries;
+}
+
+}  // namespace
+
+int RegisterComponentQuery(ComponentCast cast) {
+  Queries().push_back(cast);
+  return static_cast<int>(Queries().size() - 1);
+}
+
+ComponentClass& ComponentClass::Of(const std::type_info& type) {
+  static std::unordered_map<std::type_index, std::unique_ptr<ComponentClass>> classes;
+  auto& row = classes[std::type_index(type)];
+  if (!row) row = std::make_unique<ComponentClass>();
+  return *row;
+}
+
+bool ComponentClass::Learn(int query, Component* c) {
+  if (static_cast<size_t>(query) >= answers_.size()) answers_.resize(query + 1, -1);
+  answers_[query] = Queries()[query](c) ? 1 : 0;
+  return answers_[query] != 0;
+}
+
+}  // namespace detail
 
 // ---- Transform ----
 
@@ -186,6 +221,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  owner_->RefreshActiveTree();
   if (worldPositionStays) {
     if (newParent) {
       const Vec2 ps = newParent->lossyScale();
@@ -359,20 +395,28 @@ void ReportMissingReference(const Component& who, std::string_view className,
 
 // ---- GameObject ----
 
+GameObjectTag& GameObjectTag::operator=(std::string value) {
+  if (value == value_) return *this;
+  std::string old = std::exchange(value_, std::move(value));
+  owner_->scene().Retag(*owner_, old);
+  return *this;
+}
+
 GameObject::GameObject(Scene& scene, std::string name_)
     : name(std::move(name_)), scene_(&scene), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveTree() {
+  const Transform* parent = transform_.parent();
+  activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  for (Transform* child : transform_.children()) child->gameObject().RefreshActiveTree();
 }
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
+  RefreshActiveTree();
   if (on && activeInHierarchy() && !scene_->building()) scene_->WakeTree(*this);
   RefreshLiveTree();
 }
@@ -385,8 +429,11 @@ void GameObject::RefreshLiveTree() {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->class_ = &detail::ComponentClass::Of(typeid(*raw));
+  raw->place_ = nextPlace_++;
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->RegisterBehaviour(b);
+  scene_->RegisterComponent(*raw);
+  if (auto* b = As<Behaviour>(raw)) scene_->RegisterBehaviour(b);
   raw->OnAttach();
   if (scene_->building() || !activeInHierarchy())
     scene_->pendingWake_.push_back(raw);

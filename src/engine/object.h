@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.h"
@@ -86,6 +87,53 @@ class Ref {
  private:
   Handle handle_;
 };
+
+namespace detail {
+
+// Type tests without dynamic_cast on the hot paths. Every class that components are looked up
+// as (GetComponent<T>, FindObjectsOfType<T>) gets a query number, and every concrete component
+// class a row that remembers, per query, whether it is one. So dynamic_cast runs once per pair
+// of classes in the life of the program, not once per object per frame. Main thread only, like
+// the rest of the object model.
+using ComponentCast = void* (*)(Component*);
+int RegisterComponentQuery(ComponentCast cast);
+
+template <class T>
+void* CastComponent(Component* c) {
+  return dynamic_cast<T*>(c);
+}
+
+template <class T>
+int ComponentQuery() {
+  static const int query = RegisterComponentQuery(&CastComponent<T>);
+  return query;
+}
+
+class ComponentClass {
+ public:
+  bool Is(int query, Component* c) {
+    if (static_cast<size_t>(query) < answers_.size() && answers_[query] >= 0)
+      return answers_[query] != 0;
+    return Learn(query, c);
+  }
+  // The row of a component's concrete class.
+  static ComponentClass& Of(const std::type_info& type);
+
+ private:
+  bool Learn(int query, Component* c);
+  std::vector<int8_t> answers_;  // per query: -1 not asked yet, 0 no, 1 yes
+};
+
+// `c` as a T, known to be one.
+template <class T>
+T* CastKnown(Component* c) {
+  if constexpr (requires { static_cast<T*>(c); })
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);  // a cross-cast to an interface the component also implements
+}
+
+}  // namespace detail
 
 // Position, rotation about z (degrees) and scale relative to the parent, plus the ordered children.
 class Transform {
@@ -168,6 +216,7 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
+  uint32_t place() const { return place_; }  // order of attachment on its object
   bool isLive() const { return live_; }
 
   template <class T>
@@ -191,9 +240,13 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  template <class T>
+  friend T* As(Component* c);
   void RefreshLive();
 
   GameObject* gameObject_ = nullptr;
+  detail::ComponentClass* class_ = nullptr;
+  uint32_t place_ = 0;
   bool enabled_ = true;
   bool live_ = false;
   bool awoken_ = false;
@@ -267,6 +320,35 @@ class Behaviour : public Component {
   std::vector<Timer> timers_;
 };
 
+// `c` as a T, or null when it is not one: dynamic_cast's answer, remembered per class.
+template <class T>
+T* As(Component* c) {
+  if (!c) return nullptr;
+  if (!c->class_) return dynamic_cast<T*>(c);  // not attached yet
+  return c->class_->Is(detail::ComponentQuery<T>(), c) ? detail::CastKnown<T>(c) : nullptr;
+}
+
+// An object's tag: reads as a string; assigning it keeps the scene's tag lookup current.
+class GameObjectTag {
+ public:
+  explicit GameObjectTag(GameObject& owner) : owner_(&owner) {}
+  GameObjectTag(const GameObjectTag&) = delete;
+  GameObjectTag& operator=(std::string value);
+  GameObjectTag& operator=(const GameObjectTag& other) { return *this = other.value_; }
+
+  const std::string& str() const { return value_; }
+  operator const std::string&() const { return value_; }
+  operator std::string_view() const { return value_; }
+  friend bool operator==(const GameObjectTag& a, std::string_view b) { return a.value_ == b; }
+  friend bool operator==(const GameObjectTag& a, const GameObjectTag& b) {
+    return a.value_ == b.value_;
+  }
+
+ private:
+  GameObject* owner_;
+  std::string value_ = "Untagged";
+};
+
 // A scene object: name, tag, layer, active flag, transform and owned components.
 class GameObject final : public Object {
  public:
@@ -274,7 +356,7 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   std::string name;
-  std::string tag = "Untagged";
+  GameObjectTag tag{*this};
   int layer = 0;
 
   Scene& scene() const { return *scene_; }
@@ -282,10 +364,11 @@ class GameObject final : public Object {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   bool CompareTag(std::string_view t) const { return tag == t; }
   bool destroyed() const { return destroyed_; }  // marked for removal at the end of the frame
+  uint64_t order() const { return order_; }      // creation order in its scene
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -298,7 +381,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->removed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -306,7 +389,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->removed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = As<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive children are skipped unless asked for.
@@ -321,12 +404,19 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Component;
   friend class Transform;
+  friend class GameObjectTag;
   void Attach(std::unique_ptr<Component> c);
   void RefreshLiveTree();
+  // Recomputes the cached activeInHierarchy of this object and its descendants; runs whenever
+  // an active flag or a parent changes, before any calling point can look.
+  void RefreshActiveTree();
 
   Scene* scene_;
   Transform transform_;
+  uint64_t order_ = 0;  // creation order in the scene; 0 until the scene lists the object
+  uint32_t nextPlace_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool survivesLoad_ = false;
   std::vector<std::unique_ptr<Component>> components_;

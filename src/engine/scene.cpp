@@ -33,6 +33,9 @@ Scene::~Scene() {
   // for every awoken behaviour, as at a scene change.
   for (auto& o : objects_) o->destroyed_ = true;
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) DestroyNow(**it);
+  kinds_.clear();
+  madeKinds_.clear();
+  tags_.clear();
   objects_.clear();
   behaviours_.clear();
   physics_.reset();
@@ -43,6 +46,8 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  o.order_ = ++objectsCreated_;
+  tags_[o.tag.str()].items.push_back(&o);
   if (parent) o.transform().SetParent(parent, false);
   o.transform().Touch();
   return o;
@@ -87,15 +92,19 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (!o->destroyed() && o->tag == tag && o->activeInHierarchy()) return o.get();
+  const auto it = tags_.find(tag);
+  if (it == tags_.end()) return nullptr;
+  for (GameObject* o : it->second.items)
+    if (!o->destroyed_ && o->activeInHierarchy_) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (!o->destroyed() && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  const auto it = tags_.find(tag);
+  if (it == tags_.end()) return out;
+  for (GameObject* o : it->second.items)
+    if (!o->destroyed_ && o->activeInHierarchy_) out.push_back(o);
   return out;
 }
 
@@ -103,6 +112,75 @@ GameObject* Scene::Find(std::string_view name) const {
   for (auto& o : objects_)
     if (!o->destroyed() && o->name == name && o->activeInHierarchy()) return o.get();
   return nullptr;
+}
+
+// ---- Lookup lists ----
+
+namespace {
+
+bool CreatedBefore(const Component* a, const Component* b) {
+  const uint64_t oa = a->gameObject().order(), ob = b->gameObject().order();
+  return oa != ob ? oa < ob : a->place() < b->place();
+}
+
+bool ObjectCreatedBefore(const GameObject* a, const GameObject* b) {
+  return a->order() < b->order();
+}
+
+template <class T, class Less>
+void InsertInOrder(std::vector<T*>& list, T* item, Less less) {
+  if (list.empty() || less(list.back(), item))
+    list.push_back(item);
+  else
+    list.insert(std::upper_bound(list.begin(), list.end(), item, less), item);
+}
+
+}  // namespace
+
+const std::vector<Component*>& Scene::ComponentsOfKind(int query) const {
+  if (static_cast<size_t>(query) >= kinds_.size()) kinds_.resize(query + 1);
+  KindList& kind = kinds_[query];
+  if (!kind.made) {
+    kind.made = true;
+    madeKinds_.push_back(query);
+    for (const auto& o : objects_)
+      for (const auto& c : o->components_)
+        if (!c->removed_ && c->class_->Is(query, c.get())) kind.items.push_back(c.get());
+  }
+  return kind.items;
+}
+
+void Scene::RegisterComponent(Component& c) {
+  for (int query : madeKinds_)
+    if (c.class_->Is(query, &c)) InsertInOrder(kinds_[query].items, &c, CreatedBefore);
+}
+
+void Scene::UnregisterComponent(Component& c) {
+  for (int query : madeKinds_)
+    if (c.class_->Is(query, &c)) kinds_[query].stale = true;
+  lookupsStale_ = true;
+}
+
+void Scene::Retag(GameObject& o, const std::string& oldTag) {
+  if (o.order_ == 0) return;  // not listed yet
+  if (auto it = tags_.find(oldTag); it != tags_.end()) std::erase(it->second.items, &o);
+  InsertInOrder(tags_[o.tag.str()].items, &o, ObjectCreatedBefore);
+}
+
+void Scene::SweepLookups() {
+  if (!lookupsStale_) return;
+  lookupsStale_ = false;
+  for (int query : madeKinds_) {
+    KindList& kind = kinds_[query];
+    if (!kind.stale) continue;
+    kind.stale = false;
+    std::erase_if(kind.items, [](const Component* c) { return c->removed_; });
+  }
+  for (auto& [tag, list] : tags_) {
+    if (!list.stale) continue;
+    list.stale = false;
+    std::erase_if(list.items, [](const GameObject* o) { return o->destroyed_; });
+  }
 }
 
 // ---- Waking ----
@@ -145,12 +223,13 @@ void Scene::DestroyNow(GameObject& o) {
     if (c->removed_) continue;
     c->RefreshLive();
     if (c->awoken_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+      if (auto* b = As<Behaviour>(c.get())) b->OnDestroy();
   }
   for (auto& c : o.components_) {
     if (c->removed_) continue;
     c->OnRemove();
     c->removed_ = true;
+    UnregisterComponent(*c);
   }
 }
 
@@ -166,9 +245,10 @@ void Scene::DestroyMarked() {
     GameObject& o = c->gameObject();
     if (o.destroyed_) continue;  // goes with its object below
     c->removed_ = true;
+    UnregisterComponent(*c);
     const bool wasLive = c->live_;
     c->live_ = false;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = As<Behaviour>(c)) {
       if (wasLive) b->OnDisable();
       if (c->awoken_) b->OnDestroy();
     } else if (wasLive) {
@@ -187,9 +267,15 @@ void Scene::DestroyMarked() {
   for (auto& o : objects_)
     if (o->destroyed_) {
       o->transform().DetachFromParent();
-      for (Transform* child : o->transform().children()) child->parent_ = nullptr;
+      for (Transform* child : o->transform().children()) {
+        child->parent_ = nullptr;
+        child->gameObject().RefreshActiveTree();
+      }
       o->transform().children_.clear();
+      if (auto it = tags_.find(o->tag.str()); it != tags_.end()) it->second.stale = true;
+      lookupsStale_ = true;
     }
+  SweepLookups();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
   for (auto& o : objects_)
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->removed_; });

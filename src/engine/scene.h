@@ -14,6 +14,7 @@
 //   6. render (App), 7. preference flush (App)
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,24 +60,24 @@ class Scene {
   // Top-level objects only: the object stays when another scene is loaded.
   void DontDestroyOnLoad(GameObject& object);
 
-  // The first live component of a kind, in creation order (active objects, enabled or not).
+  // The first component of a kind, in creation order (objects in the order they were created,
+  // then components in the order they were added): on active objects, enabled or not, unless
+  // includeInactive. The scene keeps every kind that has been asked for in a list of its own,
+  // so a lookup costs what that kind holds, not what the scene holds.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (auto& o : objects_) {
-      if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-      if (T* t = o->GetComponent<T>()) return t;
-    }
+    for (Component* c : ComponentsOfKind(detail::ComponentQuery<T>()))
+      if (Findable(*c, includeInactive)) return detail::CastKnown<T>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& o : objects_) {
-      if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-      for (T* t : o->GetComponents<T>()) out.push_back(t);
-    }
+    for (Component* c : ComponentsOfKind(detail::ComponentQuery<T>()))
+      if (Findable(*c, includeInactive)) out.push_back(detail::CastKnown<T>(c));
     return out;
   }
+  // Active objects with a tag, in creation order.
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   GameObject* Find(std::string_view name) const;  // an active object by name
@@ -120,7 +121,31 @@ class Scene {
   friend class GameObject;
   friend class Behaviour;
   friend class Component;
+  friend class GameObjectTag;
   void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+
+  // ---- Lookup lists ----
+  // One list per kind of component asked for, made on the first request and kept in creation
+  // order from then on: components join when added and leave when destroyed (inactive objects
+  // and disabled components stay listed; a lookup filters them). Tags work the same way.
+  struct KindList {
+    bool made = false;
+    bool stale = false;  // holds destroyed components, swept before they are freed
+    std::vector<Component*> items;
+  };
+  struct TagList {
+    bool stale = false;
+    std::vector<GameObject*> items;
+  };
+  static bool Findable(const Component& c, bool includeInactive) {
+    return !c.removed_ && !c.gameObject_->destroyed_ &&
+           (includeInactive || c.gameObject_->activeInHierarchy_);
+  }
+  const std::vector<Component*>& ComponentsOfKind(int query) const;
+  void RegisterComponent(Component& c);
+  void UnregisterComponent(Component& c);
+  void Retag(GameObject& o, const std::string& oldTag);
+  void SweepLookups();
   void Wake(Component& c);
   void WakeTree(GameObject& o);
   void MarkDestroyed(GameObject& o);
@@ -143,7 +168,12 @@ class Scene {
   bool developerKeys_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-  std::vector<Behaviour*> behaviours_;                // creation order
+  uint64_t objectsCreated_ = 0;
+  mutable std::vector<KindList> kinds_;  // by component query
+  mutable std::vector<int> madeKinds_;
+  std::map<std::string, TagList, std::less<>> tags_;
+  bool lookupsStale_ = false;
+  std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Component*> pendingWake_;
   std::vector<Component*> pendingComponentDestroy_;
   bool anyMarked_ = false;

@@ -106,7 +106,7 @@ void Collider2D::Release(bool sendExits) {
 Rigidbody2D* Collider2D::FindOwner() const {
   for (const Transform* t = &transform(); t; t = t->parent())
     for (const auto& comp : t->gameObject().components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->world_) return rb;
+      if (auto* rb = As<Rigidbody2D>(comp.get()); rb && rb->world_) return rb;
   return nullptr;
 }
 

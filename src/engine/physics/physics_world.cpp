@@ -479,7 +479,7 @@ bool PhysicsWorld::VisitReceivers(Collider2D& c, F&& f) {
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
       Component* k = comps[i].get();
       if (k == &c || k == rb || !k->isLive()) continue;
-      auto* b = dynamic_cast<Behaviour*>(k);
+      auto* b = As<Behaviour>(k);
       if (!b) continue;
       if (kStopAtFirst) return true;
       f(*b);

@@ -58,7 +58,7 @@ void Rigidbody2D::OnAttach() {
   std::vector<Collider2D*> found;
   std::function<void(GameObject&)> collect = [&](GameObject& o) {
     for (const auto& comp : o.components())
-      if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->world_) found.push_back(c);
+      if (auto* c = As<Collider2D>(comp.get()); c && c->world_) found.push_back(c);
     for (Transform* child : o.transform().children()) collect(child->gameObject());
   };
   collect(gameObject());

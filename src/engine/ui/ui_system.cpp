@@ -23,7 +23,7 @@ T* LiveComponent(const GameObject& o) {
 template <class Fn>
 void ForEachLiveWidget(const GameObject& o, Fn&& fn) {
   for (const auto& c : o.components())
-    if (auto* u = dynamic_cast<UiComponent*>(c.get()); u && u->isLive()) fn(*u);
+    if (auto* u = As<UiComponent>(c.get()); u && u->isLive()) fn(*u);
 }
 
 // ---- The tree as the traversals see it ----
@@ -260,7 +260,7 @@ std::vector<GameObject*> UiSystem::SmallTouchTargets(Scene& scene, float minSide
     for (const Node& n : Collect(*c)) {
       bool small = false;
       ForEachLiveWidget(*n.object, [&](UiComponent& u) {
-        if (!u.HandlesPointer() || dynamic_cast<ScrollView*>(&u)) return;
+        if (!u.HandlesPointer() || As<ScrollView>(&u)) return;
         const RectTransform* rt = n.object->GetComponent<RectTransform>();
         const UiRect r = rt ? rt->ReferenceRect() : c->ReferenceRect();
         if (r.width < minSide || r.height < minSide) small = true;
@@ -416,7 +416,7 @@ void UiSystem::ProcessInput(Scene& scene) {
     for (const Node& n : Collect(*canvas))
       ForEachLiveWidget(*n.object, [&](UiComponent& u) {
         u.OnUiFrame(dt);
-        if (auto* s = dynamic_cast<Selectable*>(&u)) {
+        if (auto* s = As<Selectable>(&u)) {
           s->hovered_ = n.object == hovered;
           s->RefreshTint();
         }
@@ -444,7 +444,7 @@ void UiSystem::Draw(Scene& scene, UiPainter& painter) {
   for (const std::vector<Node>& nodes : trees)
     for (const Node& n : nodes)
       ForEachLiveWidget(*n.object, [](UiComponent& u) {
-        if (auto* s = dynamic_cast<Selectable*>(&u)) s->RefreshTint();
+        if (auto* s = As<Selectable>(&u)) s->RefreshTint();
       });
   const Vec2 screen = scene.input().screenSize();
   const UiRect bounds{0, 0, screen.x, screen.y};
@@ -457,7 +457,7 @@ void UiSystem::Draw(Scene& scene, UiPainter& painter) {
   for (const std::vector<Node>& nodes : trees) {
     for (const Node& n : nodes) {
       ForEachLiveWidget(*n.object, [&](UiComponent& u) {
-        if (n.hideMaskGraphic && dynamic_cast<Image*>(&u)) return;
+        if (n.hideMaskGraphic && As<Image>(&u)) return;
         const MaskRule rule = RuleOf(u.MaterialForRendering().stencilComp());
         for (const std::optional<UiRect>& region : DrawRegions(n, rule, bounds)) {
           if (region && !Overlaps(*region, n.screen)) continue;  // wholly cut away
