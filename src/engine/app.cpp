@@ -212,6 +212,12 @@ class AppScriptHost final : public ScriptHost {
     }
     return sight;
   }
+  std::optional<std::string> FocusedControl() override {
+    FocusScope* menu = FocusNavigator::ActiveScope(app_.scene());
+    if (!menu) return std::nullopt;
+    const Selectable* focused = menu->focused();
+    return focused ? focused->gameObject().name : std::string();
+  }
   Vec2 ReferenceToScreen(Vec2 reference) override {
     // The reference canvas fits the screen as the UI does: uniformly, centred, 16:9.
     const UiRect fit = FitAspect(app_.input().screenSize());

@@ -119,6 +119,10 @@ TEST(ScriptParse, RefusesBadLinesNamingFileLineAndReason) {
       {"expect-shown", "missing argument (expect-shown PATH)"},
       {"expect-hidden Lock Ready", "extra argument 'Ready' (expect-hidden PATH)"},
       {"expect-text Timer", "missing argument (expect-text PATH TEXT)"},
+      {"axis PadLeftZ 0.5", "unknown axis 'PadLeftZ' (PadLeftX, PadLeftY, ...)"},
+      {"axis PadLeftX 1.5", "bad axis value '1.5' (-1 to 1)"},
+      {"axis PadLeftX", "missing argument (axis AXIS VALUE)"},
+      {"expect-focus", "missing argument (expect-focus NAME)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -181,10 +185,12 @@ class FakeHost : public ScriptHost {
     clicks.emplace_back(name);
     return true;
   }
+  std::optional<std::string> FocusedControl() override { return focused; }
   Vec2 ReferenceToScreen(Vec2 reference) override { return reference * 0.5f; }
   Input& input() override { return in; }
 
   Input in;
+  std::optional<std::string> focused;
   int scene = 0;
   std::map<std::string, std::variant<int, float>> prefs;
   std::set<std::string> clickable;
@@ -342,12 +348,16 @@ TEST_F(ScriptRun, ChecksPassOrFailWithTheirLine) {
       {"expect-log level 5", "expected a log line containing 'level 5', got none in 1 lines"},
       {"expect-log before the run",
        "expected a log line containing 'before the run', got none in 1 lines"},
+      {"expect-focus PlayButton", ""},
+      {"expect-focus QuitButton", "expected the focus on 'QuitButton', got 'PlayButton'"},
+      {"expect-focus none", "expected the focus on no menu, got 'PlayButton'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.check);
     host_ = FakeHost();
     host_.scene = 2;
     host_.prefs = {{"coins", 120}, {"volume", 0.75f}, {"bestTime", 1000.f}};
+    host_.focused = "PlayButton";
     Log::Info("before the run");
     Start(std::string("wait 0.1\n") + c.check + "\nkey A down\n");
     Frame(0.1f, [] { Log::Info("level 4 loaded"); });
@@ -362,6 +372,18 @@ TEST_F(ScriptRun, ChecksPassOrFailWithTheirLine) {
       EXPECT_TRUE(host_.in.GetKeyDown(Key::A));
     }
   }
+}
+
+TEST_F(ScriptRun, AxisLinesLeanTheStickUntilTheNextAndNoMenuReadsNone) {
+  Start("axis PadLeftX -0.8\nwait 0.1\naxis padlefty 1\naxis PadLeftX 0\nexpect-focus none\n");
+  Frame(0.05f);
+  EXPECT_FLOAT_EQ(host_.in.GetAxis(GamepadAxis::LeftX), -0.8f);
+  Frame(0.05f);
+  EXPECT_FLOAT_EQ(host_.in.GetAxis(GamepadAxis::LeftX), -0.8f);
+  RunToEnd(0.05f);
+  EXPECT_FALSE(runner_->failed()) << runner_->message();
+  EXPECT_FLOAT_EQ(host_.in.GetAxis(GamepadAxis::LeftX), 0);
+  EXPECT_FLOAT_EQ(host_.in.GetAxis(GamepadAxis::LeftY), 1);
 }
 
 TEST_F(ScriptRun, FinishesAfterTheLastWaitAndReportsWhereItStands) {

@@ -36,6 +36,8 @@ constexpr CommandInfo kCommands[] = {
     {"expect-shown", ScriptCommand::ExpectShown, "expect-shown PATH", 1},
     {"expect-hidden", ScriptCommand::ExpectHidden, "expect-hidden PATH", 1},
     {"expect-text", ScriptCommand::ExpectText, "expect-text PATH TEXT", -2},
+    {"axis", ScriptCommand::Axis, "axis AXIS VALUE", 2},
+    {"expect-focus", ScriptCommand::ExpectFocus, "expect-focus NAME", 1},
 };
 
 bool IsSpace(char c) {
@@ -197,8 +199,18 @@ std::optional<std::string> ParseLine(std::string_view text, ScriptLine& out) {
       return std::nullopt;
     case ScriptCommand::ExpectShown:
     case ScriptCommand::ExpectHidden:
+    case ScriptCommand::ExpectFocus:
       out.text = std::string(args[0]);
       return std::nullopt;
+    case ScriptCommand::Axis: {
+      const auto axis = GamepadAxisFromName(args[0]);
+      if (!axis) return "unknown axis " + Quote(args[0]) + " (PadLeftX, PadLeftY, ...)";
+      const auto v = ParseNumber(args[1]);
+      if (!v || *v < -1 || *v > 1) return "bad axis value " + Quote(args[1]) + " (-1 to 1)";
+      out.axis = *axis;
+      out.seconds = static_cast<float>(*v);
+      return std::nullopt;
+    }
     case ScriptCommand::Click:
     case ScriptCommand::ExpectLog:
     case ScriptCommand::ExpectText:
@@ -326,6 +338,9 @@ void ScriptRunner::Execute(const ScriptLine& l) {
     case ScriptCommand::Key:
       Press(l.control, l.down);
       break;
+    case ScriptCommand::Axis:
+      in.SetAxis(l.axis, l.seconds);
+      break;
     case ScriptCommand::Tap: {
       const Vec2 p = host_.ReferenceToScreen(l.point);
       const int id = FreeTouchId();
@@ -367,6 +382,7 @@ void ScriptRunner::Execute(const ScriptLine& l) {
     case ScriptCommand::ExpectShown:
     case ScriptCommand::ExpectHidden:
     case ScriptCommand::ExpectText:
+    case ScriptCommand::ExpectFocus:
       Check(l);
       break;
   }
@@ -428,6 +444,14 @@ void ScriptRunner::Check(const ScriptLine& l) {
                     (sight->text ? Quote(*sight->text)
                                  : std::string(sight->shown ? "no label" : "it hidden")));
       }
+      break;
+    }
+    case ScriptCommand::ExpectFocus: {
+      const std::optional<std::string> focused = host_.FocusedControl();
+      const std::string got = focused ? Quote(*focused) : "no menu shown";
+      if (l.text == "none" ? focused.has_value() : focused != l.text)
+        Fail(l, "expected the focus on " + (l.text == "none" ? "no menu" : Quote(l.text)) +
+                    ", got " + got);
       break;
     }
     default:

@@ -4,6 +4,8 @@
 //   wait S                      let S seconds of run time pass (the sum of frame dts)
 //   press KEY S                 hold a key or gamepad button ("Space", "PadSouth") for S seconds
 //   key KEY down|up             press or release a key or gamepad button and go on at once
+//   axis AXIS VALUE             lean a gamepad stick or trigger ("PadLeftX 0.8", y up positive)
+//                               and go on at once; it stays there until the next axis line
 //   tap X Y                     a touch goes down, and comes up on the next frame
 //   touch ID down|move|up X Y   drive touch ID (drags, multi-touch) and go on at once
 //   click NAME                  press the UI object named NAME (the rest of the line)
@@ -15,6 +17,8 @@
 //   expect-hidden PATH          objects at PATH exist and none of them is shown
 //   expect-text PATH TEXT       the shown object at PATH, or the first shown label inside it, reads
 //                               TEXT (the rest of the line, verbatim)
+//   expect-focus NAME           the control that the menu keys would press now is named NAME
+//                               ("none": no menu is shown)
 //
 // PATH is an object's name, or names joined by '/' from an object down through its children
 // ("LevelButton2/Ready"); several objects may share a name, and each is tried.
@@ -53,7 +57,9 @@ enum class ScriptCommand {
   ExpectLog,
   ExpectShown,
   ExpectHidden,
-  ExpectText
+  ExpectText,
+  Axis,
+  ExpectFocus
 };
 enum class ScriptTouchAction { Down, Move, Up };
 
@@ -66,13 +72,14 @@ struct ScriptLine {
   ScriptCommand command = ScriptCommand::Wait;
   float seconds = 0;                                        // wait, press
   InputControl control = Key::Space;                        // press, key
+  GamepadAxis axis = GamepadAxis::LeftX;                    // axis (value in `seconds`)
   bool down = true;                                         // key
   int touchId = 0;                                          // touch
   ScriptTouchAction touchAction = ScriptTouchAction::Down;  // touch
   Vec2 point{};                                             // tap, touch: reference pixels
   int scene = 0;                                            // expect-scene
-  std::string text{};   // click: the name; expect-log: the text; expect-pref: the key;
-                        // expect-shown, expect-hidden, expect-text: the path
+  std::string text{};   // click, expect-focus: the name; expect-log: the text; expect-pref: the
+                        // key; expect-shown, expect-hidden, expect-text: the path
   std::string value{};  // expect-pref: the value as written, "none" or a number; expect-text: the
                         // text
 };
@@ -107,6 +114,8 @@ class ScriptHost {
   // The objects at `path`, or nullopt when no object has that path. A host without objects to
   // show has none.
   virtual std::optional<ScriptSight> Look(std::string_view /*path*/) { return std::nullopt; }
+  // The name of the control the menu keys would press, or nullopt when no menu is shown.
+  virtual std::optional<std::string> FocusedControl() { return std::nullopt; }
   // Reference canvas pixels to screen pixels (both bottom-left origin).
   virtual Vec2 ReferenceToScreen(Vec2 reference) = 0;
   virtual Input& input() = 0;
