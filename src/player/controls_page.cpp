@@ -130,9 +130,15 @@ void ControlsPage::Update() {
   if (isOpen())
     if (Text* t = schemeHowTo.Get())
       if (const PlayerMovement* d = driver.Get()) t->text = HowTo(*d);
-  if (capturing_ && isOpen()) return Capture();
-  if (in.GetKeyDown(Key::F1)) Toggle();
-  if (in.GetKeyDown(Key::Escape) && isOpen()) Close();
+  if (capturing_ && isOpen()) {
+    Capture();
+  } else {
+    if (in.GetKeyDown(Key::F1)) Toggle();
+    if (in.GetKeyDown(Key::Escape) && isOpen()) Close();
+  }
+  // While a row waits for its key, the menu keys are that key, not moves of the focus.
+  if (GameObject* p = page.Get())
+    if (FocusScope* menu = p->GetComponent<FocusScope>()) menu->holdKeys = capturing_.has_value();
 }
 
 }  // namespace sky

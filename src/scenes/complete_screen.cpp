@@ -12,7 +12,6 @@
 #include "flow/complete_level.h"
 #include "flow/level_loader.h"
 #include "presentation/art/palette.h"
-#include "presentation/press_with_keys.h"
 #include "presentation/skin_pictures.h"
 #include "scenes/economy_widgets.h"
 #include "scenes/level_rig.h"
@@ -199,7 +198,7 @@ void BuildCompleteScreen(Scene& scene) {
     retry.interactable = false;
     next.interactable = false;
   }
-  hud.AddComponent<PressWithKeys>().button = fromLevel ? next : map;
+  AddMenuKeys(hud, fromLevel ? &next : &map, &map);
   if (Transform* overlay = hud.transform().Find("Transition")) overlay->SetAsLastSibling();
 }
 

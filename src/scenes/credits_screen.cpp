@@ -5,8 +5,6 @@
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "flow/level_loader.h"
-#include "presentation/cancel_with_keys.h"
-#include "presentation/press_with_keys.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
 
@@ -122,8 +120,7 @@ void BuildCreditsScreen(Scene& scene) {
       AddLabelledButton(scene, h, "BackButton", RectDef::Place({0, 1}, {40, -40}, {260, 110}),
                         "Back", {.accent = false, .fontSize = 48, .cornerRadius = 34});
   back.onClick.AddListener([&loader] { loader.LoadMenu(); });
-  hud.AddComponent<PressWithKeys>().button = back;
-  hud.AddComponent<CancelWithKeys>().button = back;
+  AddMenuKeys(hud, &back, &back);
   if (Transform* overlay = h->Find("Transition")) overlay->SetAsLastSibling();
 }
 

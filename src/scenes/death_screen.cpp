@@ -5,7 +5,6 @@
 #include "engine/ui/ui.h"
 #include "flow/level_loader.h"
 #include "presentation/art/backgrounds.h"
-#include "presentation/press_with_keys.h"
 #include "presentation/screen_fit.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
@@ -47,7 +46,7 @@ void BuildDeathScreen(Scene& scene) {
   Button& map = AddLabelledButton(scene, &panel.transform(), "MapButton",
                                   RectDef::Place({0.5f, 0}, {250, 70}, {440, 140}), "Map", plain);
   map.onClick.AddListener([&loader] { loader.LoadSceneSelevtLV(); });
-  hud.AddComponent<PressWithKeys>().button = retry;
+  AddMenuKeys(hud, &retry, &map);
   // The overlay goes on top of the panel.
   if (Transform* overlay = hud.transform().Find("Transition")) overlay->SetAsLastSibling();
 }

@@ -479,6 +479,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
                                       .color = UiPalette::kAccent});
   Button& close = AddLabelledButton(scene, pg, "CloseControls",
                                     RectDef::Place({0.5f, 0}, {0, 45}, {380, 130}), "Play");
+  AddMenuKeys(pageObject, &close, &close);
   auto& controlsPage = hud.AddComponent<ControlsPage>();
   controlsPage.page = pageObject;
   controlsPage.driver = driver;
@@ -534,9 +535,9 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
         SliderDef{.minValue = PauseMenu::kMinVolume, .maxValue = PauseMenu::kMaxVolume});
   };
   GameObject& mainPage = page("PausePanel", "Paused");
-  menuButton(mainPage, "ResumeButton", "Resume", -180, true).onClick.AddListener([&menu] {
-    menu.Resume();
-  });
+  Button& resume = menuButton(mainPage, "ResumeButton", "Resume", -180, true);
+  resume.onClick.AddListener([&menu] { menu.Resume(); });
+  AddMenuKeys(mainPage, &resume, &resume);
   menuButton(mainPage, "RestartButton", "Restart", -320, false).onClick.AddListener([&menu] {
     menu.RestartLevelFromPause();
   });
@@ -550,11 +551,12 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   menuButtonAt(mainPage, "SettingsButton", "Settings",
                RectDef::Place({1, 1}, {-30, -30}, {220, 90}), false, 32)
       .onClick.AddListener([&menu] { menu.GoToSettings(); });
-  menuButton(settingsPage, "ControlsButtonInSettings", "Controls", -200, false)
-      .onClick.AddListener([&menu] { menu.GoToControls(); });
-  menuButton(settingsPage, "BackToPause", "Back", -340, true).onClick.AddListener([&menu] {
-    menu.GoBackToPauseMenu();
-  });
+  Button& toControls =
+      menuButton(settingsPage, "ControlsButtonInSettings", "Controls", -200, false);
+  toControls.onClick.AddListener([&menu] { menu.GoToControls(); });
+  Button& backToPause = menuButton(settingsPage, "BackToPause", "Back", -340, true);
+  backToPause.onClick.AddListener([&menu] { menu.GoBackToPauseMenu(); });
+  AddMenuKeys(settingsPage, &toControls, &backToPause);
   settingsPage.SetActive(false);
 
   const GameMixerGroups mixers = EnsureGameMixer(Mixer::Default());

@@ -247,12 +247,16 @@ AdPanel& BuildAdPanel(Scene& scene, Transform* hud) {
   panel.message =
       CreateUiObject(scene, "Message", b, RectDef::Place({0.5f, 1}, {0, -490}, {1000, 80}))
           .AddComponent<Text>(TextDef{.fontSize = 34, .color = UiPalette::kAccent, .wrap = true});
-  AddLabelledButton(scene, b, "WatchAdButton", RectDef::Place({0.5f, 0}, {-230, 50}, {400, 130}),
-                    "Watch ad", {.fontSize = 54, .cornerRadius = 40})
-      .onClick.AddListener([&panel] { panel.WatchAd(); });
-  AddLabelledButton(scene, b, "CloseAdPanel", RectDef::Place({0.5f, 0}, {230, 50}, {400, 130}),
-                    "Close", {.accent = false, .fontSize = 54, .cornerRadius = 40})
-      .onClick.AddListener([&panel] { panel.Close(); });
+  Button& watch = AddLabelledButton(scene, b, "WatchAdButton",
+                                    RectDef::Place({0.5f, 0}, {-230, 50}, {400, 130}), "Watch ad",
+                                    {.fontSize = 54, .cornerRadius = 40});
+  watch.onClick.AddListener([&panel] { panel.WatchAd(); });
+  Button& close =
+      AddLabelledButton(scene, b, "CloseAdPanel", RectDef::Place({0.5f, 0}, {230, 50}, {400, 130}),
+                        "Close", {.accent = false, .fontSize = 54, .cornerRadius = 40});
+  close.onClick.AddListener([&panel] { panel.Close(); });
+  // Keys and gamepad reach both buttons, and Escape or the east button close the panel.
+  AddMenuKeys(dim, &watch, &close);
   dim.SetActive(false);
   return panel;
 }

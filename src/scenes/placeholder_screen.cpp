@@ -8,8 +8,6 @@
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "flow/level_loader.h"
-#include "presentation/cancel_with_keys.h"
-#include "presentation/press_with_keys.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
 
@@ -29,7 +27,6 @@ struct Screen {
   GameObject* hud = nullptr;
   Transform* panel = nullptr;
   LevelLoader* loader = nullptr;
-  PressWithKeys* keys = nullptr;
 };
 
 // The stage, a canvas with a titled panel, and the loader with its overlay.
@@ -49,7 +46,6 @@ Screen BeginScreen(Scene& scene, uint64_t seed, const std::string& title, const 
            {.text = note, .fontSize = 46, .color = UiPalette::kTextDim, .wrap = true});
   GameObject& flow = scene.CreateObject("LevelLoader");
   s.loader = &AddLevelLoader(scene, flow, hud);
-  s.keys = &hud.AddComponent<PressWithKeys>();
   return s;
 }
 
@@ -74,8 +70,7 @@ void BuildComingSoonScreen(Scene& scene, int buildIndex) {
                                "This screen is on its way in the next update.");
   Button& back = AddRowButton(scene, s, 0, 1, "BackButton", "Back", true);
   back.onClick.AddListener([loader = s.loader] { loader->LoadMenu(); });
-  s.keys->button = back;
-  s.hud->AddComponent<CancelWithKeys>().button = back;
+  AddMenuKeys(*s.hud, &back, &back);
   EndScreen(s);
 }
 
@@ -84,8 +79,7 @@ void BuildPlaceholderScene(Scene& scene, int buildIndex) {
                                std::string(kSceneNames[buildIndex]) + " is being built.");
   Button& map = AddRowButton(scene, s, 0, 1, "BackButton", "Map", true);
   map.onClick.AddListener([loader = s.loader] { loader->LoadSceneSelevtLV(); });
-  s.keys->button = map;
-  s.hud->AddComponent<CancelWithKeys>().button = map;
+  AddMenuKeys(*s.hud, &map, &map);
   EndScreen(s);
 }
 

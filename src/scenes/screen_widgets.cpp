@@ -78,4 +78,11 @@ Text& AddLabel(Scene& scene, Transform* parent, const std::string& name, RectDef
   return CreateUiObject(scene, name, parent, rect).AddComponent<Text>(std::move(def));
 }
 
+FocusScope& AddMenuKeys(GameObject& root, Selectable* first, Button* back) {
+  FocusScope& scope = root.AddComponent<FocusScope>();
+  if (first) scope.firstSelected = *first;
+  if (back) scope.cancelButton = *back;
+  return scope;
+}
+
 }  // namespace sky

@@ -50,4 +50,8 @@ GameObject& AddPanel(Scene& scene, Transform* parent, const std::string& name, R
 // A label on a new UI object under `parent`.
 Text& AddLabel(Scene& scene, Transform* parent, const std::string& name, RectDef rect, TextDef def);
 
+// Makes `root` (a screen's canvas, a panel, a page) a menu for keys and gamepad: the focus starts
+// on `first`, and Escape and the east button press `back` (null: there is no way back from here).
+FocusScope& AddMenuKeys(GameObject& root, Selectable* first, Button* back);
+
 }  // namespace sky

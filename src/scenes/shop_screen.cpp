@@ -13,7 +13,6 @@
 #include "flow/level_loader.h"
 #include "presentation/art/palette.h"
 #include "presentation/grid_layout.h"
-#include "presentation/press_with_keys.h"
 #include "presentation/skin_pictures.h"
 #include "scenes/economy_widgets.h"
 #include "scenes/level_rig.h"
@@ -249,7 +248,9 @@ void BuildShopScreen(Scene& scene) {
   profile.DefaultAvatarColor = UiPalette::kControl;
   profile.CurrentAvatar = current;
 
-  hud.AddComponent<PressWithKeys>().button = openShop;
+  AddMenuKeys(hud, &openShop, &map);
+  // In the shop the way back is the profile; the entries take the focus first.
+  AddMenuKeys(shopPanel, nullptr, &closeShop);
   if (Transform* overlay = hud.transform().Find("Transition")) overlay->SetAsLastSibling();
 }
 

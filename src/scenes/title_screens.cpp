@@ -5,9 +5,7 @@
 #include "flow/fake_menu.h"
 #include "flow/level_loader.h"
 #include "flow/menu.h"
-#include "presentation/cancel_with_keys.h"
 #include "presentation/open_link.h"
-#include "presentation/press_with_keys.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
 
@@ -36,13 +34,12 @@ void AddSignIn(Scene& scene, Transform* hud, TitleMenuBase& menu, RectDef button
 }
 
 // The parts both title screens share: the stage, the canvas with the name, the menu component
-// and its Play button, which the keyboard presses too.
+// and its Play button, where the keyboard's and the gamepad's focus starts.
 template <class M>
 struct TitleParts {
   GameObject& hud;
   M& menu;
   Button& play;
-  PressWithKeys& keys;
 };
 
 template <class M>
@@ -58,16 +55,14 @@ TitleParts<M> BuildTitleParts(Scene& scene, const char* name, const ScreenStageD
       AddLabelledButton(scene, &hud.transform(), "PlayButton",
                         RectDef::Place({0.5f, 0.5f}, {0, 30}, {540, 170}), "Play", kPlay);
   play.onClick.AddListener([&menu, start] { (menu.*start)(); });
-  PressWithKeys& keys = hud.AddComponent<PressWithKeys>();
-  keys.button = play;
-  return {hud, menu, play, keys};
+  // The first screen has no way back: Escape is left alone here.
+  AddMenuKeys(hud, &play, nullptr);
+  return {hud, menu, play};
 }
 
 // Erasing everything asks first: a shade over the screen with a panel to confirm or keep.
-void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu, PressWithKeys& keys,
-                      Button& play) {
+void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu) {
   GameObject& links = scene.CreateObject("Links");
-  CancelWithKeys& cancel = links.AddComponent<CancelWithKeys>();
   OpenLink& link = links.AddComponent<OpenLink>();
 
   Button& erase =
@@ -97,20 +92,15 @@ void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu, PressWithKe
   Button& confirm = AddLabelledButton(scene, p, "EraseConfirmButton",
                                       RectDef::Place({0.5f, 0}, {250, 70}, {440, 140}), "Erase",
                                       {.accent = false, .fontSize = 56, .cornerRadius = 40});
+  // While the question shows, the keys start on "keep" and Escape answers it.
+  AddMenuKeys(shade, &keep, &keep);
   shade.SetActive(false);
 
-  // While the question shows, Return and Escape answer "keep".
-  erase.onClick.AddListener([&shade, &note, &keys, &cancel, &keep] {
+  erase.onClick.AddListener([&shade, &note] {
     note.gameObject().SetActive(false);
     shade.SetActive(true);
-    keys.button = keep;
-    cancel.button = keep;
   });
-  const auto close = [&shade, &keys, &cancel, &play] {
-    shade.SetActive(false);
-    keys.button = play;
-    cancel.button = nullptr;
-  };
+  const auto close = [&shade] { shade.SetActive(false); };
   keep.onClick.AddListener(close);
   confirm.onClick.AddListener([close, &note, &link, &menu] {
     link.DeleteSavedData();
@@ -153,7 +143,7 @@ void BuildStartupTitle(Scene& scene) {
                     kCorner)
       .onClick.AddListener([&menu] { menu.QuitGame(); });
 
-  AddEraseControls(scene, h, menu, title.keys, title.play);
+  AddEraseControls(scene, h, menu);
 
   // The loader waits inactive until a button needs it; its overlay stays clear until then.
   GameObject& loaderObject = scene.CreateObject("LevelLoader");

@@ -31,10 +31,11 @@ class ScreensTest : public ::testing::Test {
     std::string whyNot;
     ASSERT_TRUE(ClickByName(scene, name, whyNot)) << whyNot;
   }
-  // A key goes down for one frame and comes up.
+  // A key goes down for one frame and comes up; the menus hear it first, as in the app's frame.
   void Tap(Key key) {
     scene.input().KeyDown(key);
     scene.input().BeginFrame();
+    ui.ProcessInput(scene);
     scene.RunFrame(kDt);
     scene.input().KeyUp(key);
     scene.input().BeginFrame();
@@ -48,6 +49,7 @@ class ScreensTest : public ::testing::Test {
   PreferenceStore& prefs() { return scene.prefs(); }
 
   Scene scene;
+  UiSystem ui;
 };
 
 }  // namespace sky::test_support

@@ -113,7 +113,12 @@ Selectable* FocusNeighbour(const std::vector<Selectable*>& controls, const Selec
                            Vec2 direction) {
   const UiRect a = ReferenceOf(from);
   const Vec2 c = a.center();
+  const bool horizontal = direction.x != 0;
+  // Controls that overlap the focused one across the direction of travel are in line with it
+  // (a button wide enough to sit under two others is below both). The nearest in line wins,
+  // the better centred on a tie; only with none in line does the nearest aside count.
   Selectable* best = nullptr;
+  bool bestInLine = false;
   float bestScore = std::numeric_limits<float>::max();
   for (Selectable* s : controls) {
     if (s == &from) continue;
@@ -122,15 +127,15 @@ Selectable* FocusNeighbour(const std::vector<Selectable*>& controls, const Selec
     const float ahead = d.x * direction.x + d.y * direction.y;
     if (ahead <= 1) continue;
     const float aside = std::abs(d.x * direction.y - d.y * direction.x);
-    // Controls that overlap the focused one across the direction of travel are in line: a
-    // button wide enough to sit under two others is below both.
-    const bool horizontal = direction.x != 0;
     const float overlap = horizontal ? std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y)
                                      : std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const float score = ahead + (overlap > 0 ? 0.f : 2 * aside);
-    if (score < bestScore) {
+    const bool inLine = overlap > 0;
+    if (bestInLine && !inLine) continue;
+    const float score = inLine ? ahead + aside * 0.01f : ahead + 2 * aside;
+    if ((inLine && !bestInLine) || score < bestScore) {
       bestScore = score;
       best = s;
+      bestInLine = inLine;
     }
   }
   return best;
