@@ -3,7 +3,6 @@
 // and each band filled by a thread of its own, every band running the same queue in the same
 // order. Internal to the render module (painter.cpp is its user); render.h is the overview.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,12 +29,12 @@ class BandPool {
  private:
   void Serve(int band);
 
-  // Written by Run before a round starts, read by the helpers during it.
+  // All guarded by mutex_. A helper takes part in a round when its band is below bands_.
   const std::function<void(int)>* work_ = nullptr;
   int bands_ = 0;
-  std::atomic<uint64_t> round_{0};
-  std::atomic<int> pending_{0};  // helpers still busy with the round
-  std::atomic<bool> stop_{false};
+  uint64_t round_ = 0;
+  int pending_ = 0;  // bands of the round still being filled by helpers
+  bool stop_ = false;
   std::mutex mutex_;
   std::condition_variable start_, done_;
   std::vector<std::thread> threads_;
