@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/pref_keys.h"
 #include "core/scene_index.h"
@@ -60,8 +60,7 @@ struct RealScene {
   }
   void Step() {
     input.BeginFrame();
-    if (Camera* cam = Camera::main(*scene))
-      ui.SetViewport(cam->pixelRect(input.screenSize()));
+    if (Camera* cam = Camera::main(*scene)) ui.SetViewport(cam->pixelRect(input.screenSize()));
     ui.ProcessInput(*scene);
     scene->RunFrame(1.f / 60);
   }

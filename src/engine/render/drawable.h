@@ -2,6 +2,8 @@
 // Drawable: the base of every component a camera draws (shapes, lines, particles, the UI canvas),
 // and the DrawContext it draws with. Part of the render module; render.h is the overview.
 
+#include <cstdint>
+
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/render/painter.h"
@@ -43,6 +45,11 @@ class Drawable : public Component {
   virtual Bounds drawnBounds() const { return bounds(); }
   // Adds this drawable's picture. Called only while live, visible and not culled.
   virtual void Draw(DrawContext& ctx) const = 0;
+  // Backdrop art a camera may keep painted in a picture of its own: a fingerprint of everything
+  // its picture depends on but the view (0: drawn afresh every frame). The drawables a camera
+  // draws first, as long as each has one, are painted into that picture and drawn again only
+  // where one of them changes.
+  virtual uint64_t cacheFingerprint() const { return 0; }
 };
 
 // The world matrix an object is drawn with. Game code always sees real poses; drawing blends a

@@ -165,16 +165,24 @@ bool Painter::FillOpaqueRect(std::span<const Vec2> p, std::span<const Color> col
     const SDL_Rect r{x, y, w, h};
     SDL_RenderFillRect(renderer_, &r);
   };
+  // Strips outside the clip rectangle would draw nothing: they are not asked for.
+  int rowsFrom = y0, rowsTo = y1, colsFrom = x0, colsTo = x1;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    rowsFrom = std::max(y0, clip.y), rowsTo = std::min(y1, clip.y + clip.h);
+    colsFrom = std::max(x0, clip.x), colsTo = std::min(x1, clip.x + clip.w);
+  }
   if (alongX && alongY) {
     fill(corner[0], x0, y0, x1 - x0, y1 - y0);
   } else if (alongY) {
     const float span = box.max.y - box.min.y;
-    for (int y = y0; y < y1; ++y)
+    for (int y = rowsFrom; y < rowsTo; ++y)
       fill(Color::Lerp(corner[0], corner[3], (static_cast<float>(y) + 0.5f - box.min.y) / span), x0,
            y, x1 - x0, 1);
   } else {
     const float span = box.max.x - box.min.x;
-    for (int x = x0; x < x1; ++x)
+    for (int x = colsFrom; x < colsTo; ++x)
       fill(Color::Lerp(corner[0], corner[1], (static_cast<float>(x) + 0.5f - box.min.x) / span), x,
            y0, 1, y1 - y0);
   }

@@ -38,9 +38,11 @@
 //   renderer->DrawScene(scene);
 //   renderer->SaveScreenshot("shot.png");
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -180,8 +182,35 @@ class Renderer {
     int width = 0, height = 0;
     float strength = 0, start = 0;
   };
+  // A camera's backdrop as last painted: the background and the leading cached drawables
+  // (Drawable::cacheFingerprint), in pixels of the whole target, drawn with `view`. A frame
+  // copies it to the target and paints again only the rectangles where a member changed or
+  // that a scroll of the view by whole pixels uncovered; anything else starts it over.
+  struct LayerCache {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    std::array<int, 4> viewport{};  // x, y, width, height
+    Affine2 view{};
+    Affine2 lastView{};  // the camera's view in the frame before
+    uint32_t background = 0;
+    struct Member {
+      const Drawable* drawable = nullptr;
+      uint64_t fingerprint = 0;
+      Bounds drawn{};  // world box, glows included
+    };
+    std::vector<Member> members;
+    uint64_t frame = 0;  // the last DrawScene that used it
+    bool valid = false;
+  };
   Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface, SDL_Window* window);
   void DrawCameraWith(Camera& camera, const std::vector<Drawable*>& sorted, float alpha);
+  // Puts the camera's background and leading cached drawables on the target from its layer
+  // cache (painting them where needed); returns how many of `sorted` it has dealt with, 0 when
+  // the camera has nothing to cache or the target is not in memory.
+  size_t DrawCachedLayers(const Camera& camera, const std::vector<Drawable*>& sorted,
+                          const DrawContext& ctx, const SDL_Rect& viewport, uint32_t background,
+                          std::vector<Drawable*>& drawn);
+  void FillBackground(const RasterTarget& target, uint32_t pixel);
   void Glow(const Camera& camera, const std::vector<Drawable*>& drawn, const DrawContext& main,
             const SDL_Rect& viewport);
   void Vignette(const Camera& camera, const SDL_Rect& viewport);
@@ -206,6 +235,8 @@ class Renderer {
   std::vector<uint16_t> glowPlanes_, glowWeight_, glowRows_;
   std::vector<int> glowLeft_;
   VignetteCache vignette_;
+  std::unordered_map<const Camera*, LayerCache> layerCaches_;
+  uint64_t frame_ = 0;
   bool glowUnsupportedLogged_ = false;
   std::shared_ptr<Renderer*> self_;  // cameras keep a weak copy to find their last renderer
 };

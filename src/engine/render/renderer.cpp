@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #if defined(__SSE2__)
@@ -170,7 +171,10 @@ void Renderer::DrawScene(Scene& scene) {
   }
   const std::vector<Drawable*> sorted = SortedDrawables(scene);
   const float alpha = scene.time().interpolationAlpha();
+  ++frame_;
   for (Camera* c : cameras) DrawCameraWith(*c, sorted, alpha);
+  // The pictures of cameras that no longer draw go (a scene was left, a camera destroyed).
+  std::erase_if(layerCaches_, [&](const auto& entry) { return entry.second.frame != frame_; });
 }
 
 void Renderer::DrawCamera(Camera& camera) {
@@ -188,28 +192,10 @@ void Renderer::DrawCameraWith(Camera& camera, const std::vector<Drawable*>& sort
   painter_.Flush();
   ClipGuard clip(renderer_);
   SDL_RenderSetClipRect(renderer_, &viewport);
-  if (camera.settings.clearFlags == CameraClear::SolidColor) {
-    const Color bg = camera.settings.backgroundColor;
-    const uint8_t r = ToByte(bg.r), g = ToByte(bg.g), b = ToByte(bg.b);
-    // Into memory the painter fills itself the background goes with ordinary stores, the bytes
-    // SDL would write: SDL streams a large fill past the caches, and everything drawn over it
-    // next would wait on memory.
-    if (const RasterTarget* target = painter_.LockTarget()) {
-      const uint32_t pixel = 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
-      // In bands on the painter's threads, so each band is in the cache that fills over it.
-      painter_.ForEachBand(*target, [pixel](const RasterTarget& band) {
-        for (int y = band.y0; y < band.y1; ++y) {
-          uint32_t* row = band.pixels + static_cast<ptrdiff_t>(y) * band.stride;
-          std::fill(row + band.x0, row + band.x1, pixel);
-        }
-      });
-      painter_.UnlockTarget();
-    } else {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
-      SDL_RenderFillRect(renderer_, &viewport);
-    }
-  }
+  const bool solid = camera.settings.clearFlags == CameraClear::SolidColor;
+  const Color bg = camera.settings.backgroundColor;
+  const uint8_t r = ToByte(bg.r), g = ToByte(bg.g), b = ToByte(bg.b);
+  const uint32_t background = 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
 
   // The camera may ride on a dynamic body: it moves with the body's blended position (its scale,
   // mirrored or not, is ignored, so the rotation comes from the transform).
@@ -226,7 +212,23 @@ void Renderer::DrawCameraWith(Camera& camera, const std::vector<Drawable*>& sort
   Bounds view = PixelsToWorld(ctx.view, viewport);
   view.Expand(2);
   std::vector<Drawable*> drawn;
-  for (Drawable* d : sorted) {
+  const size_t cached =
+      solid ? DrawCachedLayers(camera, sorted, ctx, viewport, background, drawn) : 0;
+  if (solid && cached == 0) {
+    // Into memory the painter fills itself the background goes with ordinary stores, the bytes
+    // SDL would write: SDL streams a large fill past the caches, and everything drawn over it
+    // next would wait on memory.
+    if (const RasterTarget* target = painter_.LockTarget()) {
+      FillBackground(*target, background);
+      painter_.UnlockTarget();
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+      SDL_RenderFillRect(renderer_, &viewport);
+    }
+  }
+  for (size_t i = cached; i < sorted.size(); ++i) {
+    Drawable* d = sorted[i];
     if (Culled(camera, *d) || !d->drawnBounds().Overlaps(view)) continue;
     d->Draw(ctx);
     drawn.push_back(d);
@@ -238,6 +240,190 @@ void Renderer::DrawCameraWith(Camera& camera, const std::vector<Drawable*>& sort
     SDL_RenderSetClipRect(renderer_, &viewport);
     if (camera.settings.post.vignetteStrength > 0) Vignette(camera, viewport);
   }
+}
+
+// In bands on the painter's threads, so each band is in the cache that fills over it.
+void Renderer::FillBackground(const RasterTarget& target, uint32_t pixel) {
+  painter_.ForEachBand(target, [pixel](const RasterTarget& band) {
+    for (int y = band.y0; y < band.y1; ++y) {
+      uint32_t* row = band.pixels + static_cast<ptrdiff_t>(y) * band.stride;
+      std::fill(row + band.x0, row + band.x1, pixel);
+    }
+  });
+}
+
+namespace {
+
+// The pixels a world box covers under a view, with a margin for vertices cut to whole pixels,
+// inside `clip`; empty (w or h 0) if none.
+SDL_Rect PixelBox(const Affine2& view, const Bounds& world, const SDL_Rect& clip) {
+  const Bounds px = WorldToPixels(view, world);
+  constexpr float kFar = 1 << 24;
+  const int x0 = static_cast<int>(std::clamp(std::floor(px.min.x) - 2, -kFar, kFar));
+  const int y0 = static_cast<int>(std::clamp(std::floor(px.min.y) - 2, -kFar, kFar));
+  const int x1 = static_cast<int>(std::clamp(std::ceil(px.max.x) + 3, -kFar, kFar));
+  const int y1 = static_cast<int>(std::clamp(std::ceil(px.max.y) + 3, -kFar, kFar));
+  const SDL_Rect box{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&box, &clip, &out)) return {};
+  return out;
+}
+
+// Copies the rectangle `r` from one picture to another of the same layout.
+void CopyRect(const uint32_t* from, int fromStride, uint32_t* to, int toStride, const SDL_Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::copy_n(from + static_cast<ptrdiff_t>(y) * fromStride + r.x, r.w,
+                to + static_cast<ptrdiff_t>(y) * toStride + r.x);
+}
+
+}  // namespace
+
+size_t Renderer::DrawCachedLayers(const Camera& camera, const std::vector<Drawable*>& sorted,
+                                  const DrawContext& ctx, const SDL_Rect& viewport,
+                                  uint32_t background, std::vector<Drawable*>& drawn) {
+  // The members: the drawables this camera draws first, as long as each can be kept.
+  struct Now {
+    Drawable* drawable;
+    uint64_t fingerprint;
+    Bounds drawn;
+  };
+  std::vector<Now> now;
+  size_t count = 0;
+  const auto found = layerCaches_.find(&camera);
+  const std::vector<LayerCache::Member>* before =
+      found != layerCaches_.end() ? &found->second.members : nullptr;
+  for (; count < sorted.size(); ++count) {
+    Drawable* d = sorted[count];
+    const uint64_t fingerprint = d->cacheFingerprint();
+    if (fingerprint == 0) break;
+    if (Culled(camera, *d)) continue;
+    // The same fingerprint, the same box: finding a shape's box costs more than its fingerprint.
+    const size_t i = now.size();
+    const bool same = before && i < before->size() && (*before)[i].drawable == d &&
+                      (*before)[i].fingerprint == fingerprint;
+    now.push_back({d, fingerprint, same ? (*before)[i].drawn : d->drawnBounds()});
+  }
+  if (now.empty()) return 0;
+  const RasterTarget* target = painter_.LockTarget();
+  if (!target) return 0;
+  const int width = target->stride, height = static_cast<int>(targetSize().y);
+  painter_.UnlockTarget();
+
+  LayerCache& cache = layerCaches_[&camera];
+  cache.frame = frame_;
+  const std::array<int, 4> port{viewport.x, viewport.y, viewport.w, viewport.h};
+  const Affine2& v = ctx.view;
+  bool whole = !cache.valid || cache.width != width || cache.height != height ||
+               cache.viewport != port || cache.background != background || cache.view.a != v.a ||
+               cache.view.b != v.b || cache.view.c != v.c || cache.view.d != v.d ||
+               cache.members.size() != now.size();
+  for (size_t i = 0; !whole && i < now.size(); ++i)
+    whole = cache.members[i].drawable != now[i].drawable;
+
+  // The view moved: the picture scrolls by whole pixels (the backdrop then lies within half a
+  // pixel of where the view puts it) and the strips it uncovers are painted.
+  std::vector<SDL_Rect> dirty;
+  Affine2 view = cache.view;
+  // A view that came to rest off the picture's pixel grid gets it painted anew, exactly where
+  // the view puts it.
+  const bool resting = v.tx == cache.lastView.tx && v.ty == cache.lastView.ty;
+  cache.lastView = v;
+  if (!whole && resting && (v.tx != cache.view.tx || v.ty != cache.view.ty)) whole = true;
+  if (!whole) {
+    const float fx = std::round(v.tx - cache.view.tx), fy = std::round(v.ty - cache.view.ty);
+    if (!(std::abs(fx) < static_cast<float>(viewport.w)) ||
+        !(std::abs(fy) < static_cast<float>(viewport.h))) {
+      whole = true;
+    } else if (fx != 0 || fy != 0) {
+      const int dx = static_cast<int>(fx), dy = static_cast<int>(fy);
+      view.tx += fx, view.ty += fy;
+      // Rows in the order that keeps unread ones intact.
+      const int rows = viewport.h - std::abs(dy), cols = viewport.w - std::abs(dx);
+      for (int k = 0; k < rows; ++k) {
+        const int y = dy > 0 ? viewport.y + viewport.h - 1 - k : viewport.y + k;
+        uint32_t* row = cache.pixels.data() + static_cast<ptrdiff_t>(y) * cache.width;
+        const uint32_t* src = cache.pixels.data() + static_cast<ptrdiff_t>(y - dy) * cache.width;
+        std::memmove(row + viewport.x + std::max(dx, 0), src + viewport.x + std::max(-dx, 0),
+                     static_cast<size_t>(cols) * sizeof(uint32_t));
+      }
+      if (dx > 0) dirty.push_back({viewport.x, viewport.y, dx, viewport.h});
+      if (dx < 0) dirty.push_back({viewport.x + viewport.w + dx, viewport.y, -dx, viewport.h});
+      if (dy > 0) dirty.push_back({viewport.x, viewport.y, viewport.w, dy});
+      if (dy < 0) dirty.push_back({viewport.x, viewport.y + viewport.h + dy, viewport.w, -dy});
+    }
+  }
+  // Members that changed: where they were and where they are now.
+  if (!whole)
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (cache.members[i].fingerprint == now[i].fingerprint) continue;
+      for (const Bounds& b : {cache.members[i].drawn, now[i].drawn}) {
+        const SDL_Rect r = PixelBox(view, b, viewport);
+        if (r.w > 0 && r.h > 0) dirty.push_back(r);
+      }
+    }
+  // Past a share of the view, painting it all is cheaper than painting it in pieces.
+  int64_t area = 0;
+  for (const SDL_Rect& r : dirty) area += int64_t{r.w} * r.h;
+  if (area * 5 > int64_t{viewport.w} * viewport.h * 2) whole = true;
+
+  DrawContext at = ctx;
+  Bounds seen = PixelsToWorld(ctx.view, viewport);
+  seen.Expand(2);
+  if (whole) {
+    // Painted as the target always was, then kept.
+    if (const RasterTarget* t = painter_.LockTarget()) {
+      FillBackground(*t, background);
+      painter_.UnlockTarget();
+    }
+    for (const Now& m : now)
+      if (m.drawn.Overlaps(seen)) m.drawable->Draw(at);
+    painter_.Flush();
+    cache.pixels.resize(static_cast<size_t>(width) * height);
+    cache.width = width, cache.height = height;
+    cache.viewport = port;
+    cache.view = ctx.view;
+    cache.background = background;
+    if (const RasterTarget* t = painter_.LockTarget()) {
+      CopyRect(t->pixels, t->stride, cache.pixels.data(), cache.width, viewport);
+      painter_.UnlockTarget();
+    }
+    cache.valid = true;
+  } else {
+    cache.view = view;
+    at.view = view;
+    if (const RasterTarget* t = painter_.LockTarget()) {
+      const RasterTarget* out = t;
+      const LayerCache& c = cache;
+      painter_.ForEachBand(*out, [&](const RasterTarget& band) {
+        const SDL_Rect rows{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
+        CopyRect(c.pixels.data(), c.width, band.pixels, band.stride, rows);
+      });
+      painter_.UnlockTarget();
+    }
+    // Each dirty rectangle painted anew from the background up, with every member over it.
+    for (const SDL_Rect& r : dirty) {
+      SDL_RenderSetClipRect(renderer_, &r);
+      const RasterTarget* t = painter_.LockTarget();
+      if (!t) break;
+      FillBackground(*t, background);
+      painter_.UnlockTarget();
+      for (const Now& m : now)
+        if (const SDL_Rect box = PixelBox(view, m.drawn, r); box.w > 0 && box.h > 0)
+          m.drawable->Draw(at);
+      painter_.Flush();
+      if (const RasterTarget* done = painter_.LockTarget()) {
+        CopyRect(done->pixels, done->stride, cache.pixels.data(), cache.width, r);
+        painter_.UnlockTarget();
+      }
+    }
+    SDL_RenderSetClipRect(renderer_, &viewport);
+  }
+  cache.members.resize(now.size());
+  for (size_t i = 0; i < now.size(); ++i)
+    cache.members[i] = {now[i].drawable, now[i].fingerprint, now[i].drawn};
+  for (const Now& m : now)
+    if (m.drawn.Overlaps(seen)) drawn.push_back(m.drawable);
+  return count;
 }
 
 // Glow: the glowing drawables again, into a buffer at half the viewport's size; that is halved a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace sky {
 namespace {
@@ -30,6 +31,23 @@ bool Concave(const std::vector<Vec2>& p) {
   }
   return left && right;
 }
+
+// FNV-1a over the bytes of plain values.
+class Fingerprint {
+ public:
+  template <typename T>
+  void Add(const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 0x100000001B3ull;
+  }
+  void Add(Vec2 v) { Add(v.x), Add(v.y); }
+  void Add(Color c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
+  uint64_t value() const { return hash_ ? hash_ : 1; }
+
+ private:
+  uint64_t hash_ = 0xCBF29CE484222325ull;
+};
 
 }  // namespace
 
@@ -130,6 +148,20 @@ Bounds ShapeRenderer::drawnBounds() const {
   Bounds b = bounds();
   b.Expand(std::max(settings.glowWidth, 0.f));
   return b;
+}
+
+uint64_t ShapeRenderer::cacheFingerprint() const {
+  if (!settings.cached) return 0;
+  const ShapeDef& d = settings;
+  Fingerprint f;
+  f.Add(d.kind), f.Add(d.size), f.Add(d.cornerRadius), f.Add(d.radius), f.Add(d.offset);
+  f.Add(d.points.size());
+  for (Vec2 p : d.points) f.Add(p);
+  f.Add(d.color), f.Add(d.color2), f.Add(d.gradient);
+  f.Add(d.outlineWidth), f.Add(d.outlineColor), f.Add(d.glowWidth), f.Add(d.glowColor);
+  const Affine2 world = transform().WorldMatrix();
+  for (float v : {world.a, world.b, world.c, world.d, world.tx, world.ty}) f.Add(v);
+  return f.value();
 }
 
 void ShapeRenderer::Draw(DrawContext& ctx) const {

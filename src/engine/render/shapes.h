@@ -55,6 +55,9 @@ struct ShapeDef {
   int sortingOrder = 0;
   bool visible = true;
   bool glows = false;  // also lit by the camera's post-processing glow
+  // Backdrop art: kept in the camera's picture of its backdrop while it stays the same (see
+  // Drawable::cacheFingerprint); it must sort before everything drawn afresh to be kept.
+  bool cached = false;
 };
 
 // The triangles of a concave outline, kept while the outline stays the same: cutting one into
@@ -78,6 +81,7 @@ class ShapeRenderer : public Drawable {
   Bounds bounds() const override;
   Bounds drawnBounds() const override;
   void Draw(DrawContext& ctx) const override;
+  uint64_t cacheFingerprint() const override;
 
  private:
   mutable ShapeTriangles triangles_;

@@ -14,7 +14,10 @@
 namespace sky {
 namespace {
 
+// Every layer is backdrop art the camera keeps painted, drawn again only where it changes (a
+// twinkling star); the layers sort before anything of a level.
 ShapeRenderer& AddShape(GameObject& object, ShapeDef def) {
+  def.cached = true;
   return object.AddComponent<ShapeRenderer>(std::move(def));
 }
 
