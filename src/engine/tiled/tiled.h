@@ -7,8 +7,9 @@
 // later as "class": both are read), shape and custom properties.
 //
 // Reading checks the file's structure (JSON syntax, the fields Tiled always writes, property
-// types, unique object ids) and reports the first problem as "file: object N: property 'p': what"
-// (parts that do not apply are left out). What a class needs is checked by the level builder.
+// types, unique object ids), that every number the game uses is finite and within the limits
+// below, and reports the first problem as "file: object N: property 'p': what" (parts that do not
+// apply are left out). What a class needs is checked by the level builder.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,22 @@
 namespace sky {
 
 inline constexpr float kTiledPixelsPerUnit = 32.f;
+
+// What a map may hold. Anything beyond is refused at reading: no level comes near these, and past
+// them arithmetic overflows, the physics loses precision, or loading stalls.
+namespace tiled_limits {
+inline constexpr size_t kFileBytes = 8 << 20;
+inline constexpr int kJsonDepth = 256;   // nested JSON arrays and objects
+inline constexpr int kGroupDepth = 32;   // nested group layers
+inline constexpr int kLayers = 1024;     // every layer, groups included
+inline constexpr int kObjects = 10000;   // in the whole map
+inline constexpr int kPoints = 256;      // per polygon or polyline
+inline constexpr int kProperties = 256;  // per map, layer or object
+inline constexpr size_t kStringBytes = 4096;
+inline constexpr double kMapPixels = 32768;      // the map's width and height, and object sizes
+inline constexpr double kWorldPixels = 65536;    // object coordinates, either side of the origin
+inline constexpr double kRotationDegrees = 360;  // either way
+}  // namespace tiled_limits
 
 struct TiledColor {
   uint8_t r = 0, g = 0, b = 0, a = 255;
