@@ -741,6 +741,24 @@ TEST_F(PhysicsTest, PolygonOutlinesAreSplitOrRejected) {
     EXPECT_TRUE(physics().OverlapPoint(Vec2{10, 0} + Rotate({0.9f, 0}, 30.f * i + 15))) << i;
 }
 
+// Box2D asserts on a polygon whose corners it welds into fewer than three; such pieces are left
+// out, and loaders can ask beforehand.
+TEST_F(PhysicsTest, ShapesBox2DWouldWeldFlatAreLeftOutAndNamedBeforehand) {
+  GameObject& sliver = scene.CreateObject("sliver");
+  EXPECT_EQ(sliver.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {10, 0.001f}}).shapeCount(),
+            0);
+  // Corners 1 and 3 are not neighbours but lie closer than Box2D's weld distance, so the split
+  // makes a piece that collapses; the rest of the outline stays solid.
+  const std::vector<Vec2> pinched{{0, 0}, {1, 0}, {2, 1}, {1, 0.0012f}};
+  GameObject& pinch = scene.CreateObject("pinch");
+  pinch.AddComponent<PolygonCollider2D>(PolygonColliderDef{.points = pinched});
+  Run(2);
+  EXPECT_NE(PolygonShapeProblem(pinched), std::nullopt);
+  EXPECT_EQ(PolygonShapeProblem({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), std::nullopt);
+  EXPECT_EQ(*PolygonShapeProblem({{0, 0}, {1, 0}, {2, 0}}),
+            "needs at least 3 distinct, non-collinear points (has 2)");
+}
+
 TEST_F(PhysicsTest, EdgePointsReassignedEveryFrameCarryABox) {
   GameObject& beam = scene.CreateObject("beam");
   auto& edge = beam.AddComponent<EdgeCollider2D>(EdgeColliderDef{.points = {{-3, 0}, {3, 0}}});

@@ -26,13 +26,81 @@ Affine2 RigidFrame(const Transform& t) {
   return Affine2::FromTRS(t.position().xy(), t.rotation(), {1, 1});
 }
 
+static_assert(kMinShapeSize >= 4 * b2_linearSlop);
+
+// Whether b2PolygonShape::Set takes these corners without tripping one of its assertions: the
+// same welding, gift-wrapped hull and centroid area as Box2D computes, on the same floats, so the
+// answer is exact. `margin` > 1 asks for that much room beyond Box2D's own limits (for loaders,
+// whose shapes are mapped once more before they are built).
+bool Box2DTakes(const b2Vec2* vertices, int count, float margin) {
+  if (count < 3 || count > b2_maxPolygonVertices) return false;
+  b2Vec2 ps[b2_maxPolygonVertices];
+  int n = 0;
+  const float weld = 0.5f * b2_linearSlop * margin;
+  for (int i = 0; i < count; ++i) {
+    const b2Vec2 v = vertices[i];
+    if (!v.IsValid()) return false;
+    bool unique = true;
+    for (int j = 0; j < n && unique; ++j)
+      if (b2DistanceSquared(v, ps[j]) < weld * weld) unique = false;
+    if (unique) ps[n++] = v;
+  }
+  if (n < 3) return false;
+  int i0 = 0;
+  float x0 = ps[0].x;
+  for (int i = 1; i < n; ++i) {
+    const float x = ps[i].x;
+    if (x > x0 || (x == x0 && ps[i].y < ps[i0].y)) {
+      i0 = i;
+      x0 = x;
+    }
+  }
+  int hull[b2_maxPolygonVertices];
+  int m = 0, ih = i0;
+  for (;;) {
+    if (m >= b2_maxPolygonVertices) return false;  // Box2D asserts here
+    hull[m] = ih;
+    int ie = 0;
+    for (int j = 1; j < n; ++j) {
+      if (ie == ih) {
+        ie = j;
+        continue;
+      }
+      const b2Vec2 r = ps[ie] - ps[hull[m]];
+      const b2Vec2 v = ps[j] - ps[hull[m]];
+      const float c = b2Cross(r, v);
+      if (c < 0.0f) ie = j;
+      if (c == 0.0f && v.LengthSquared() > r.LengthSquared()) ie = j;
+    }
+    ++m;
+    ih = ie;
+    if (ie == i0) break;
+  }
+  if (m < 3) return false;
+  b2Vec2 hv[b2_maxPolygonVertices];
+  for (int i = 0; i < m; ++i) hv[i] = ps[hull[i]];
+  for (int i = 0; i < m; ++i) {
+    const b2Vec2 edge = hv[i + 1 < m ? i + 1 : 0] - hv[i];
+    if (!(edge.LengthSquared() > b2_epsilon * b2_epsilon * margin * margin)) return false;
+  }
+  // The centroid's and the mass's area, both taken about the first corner.
+  float area = 0;
+  for (int i = 0; i < m; ++i) {
+    const b2Vec2 e1 = hv[i] - hv[0];
+    const b2Vec2 e2 = (i + 1 < m ? hv[i + 1] : hv[0]) - hv[0];
+    area += 0.5f * b2Cross(e1, e2);
+  }
+  return area > detail::kMinPieceArea * margin;
+}
+
 bool AddConvex(const std::vector<Vec2>& piece, ShapeList& out) {
   if (piece.size() < 3 || piece.size() > b2_maxPolygonVertices) return false;
-  if (std::fabs(detail::SignedArea(piece)) < detail::kMinPieceArea) return false;
   b2Vec2 pts[b2_maxPolygonVertices];
   for (size_t i = 0; i < piece.size(); ++i) pts[i] = ToB2(piece[i]);
+  const int count = static_cast<int>(piece.size());
+  if (!Box2DTakes(pts, count, 1)) return false;
   out.polygons.emplace_back();
-  out.polygons.back().Set(pts, static_cast<int32>(piece.size()));
+  out.polygons.back().Set(pts, count);
   return true;
 }
 
@@ -408,6 +476,21 @@ void EdgeCollider2D::BuildShapes(const Affine2& m, ShapeList& out) const {
     out.edges.push_back(e);
     prev = next;
   }
+}
+
+std::optional<std::string> PolygonShapeProblem(const std::vector<Vec2>& points) {
+  for (Vec2 p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "has a corner that is not a number";
+  std::vector<std::vector<Vec2>> pieces;
+  std::string error;
+  if (!detail::SplitPolygon(points, b2_maxPolygonVertices, pieces, error)) return error;
+  for (const auto& piece : pieces) {
+    b2Vec2 pts[b2_maxPolygonVertices];
+    for (size_t i = 0; i < piece.size(); ++i) pts[i] = ToB2(piece[i]);
+    if (!Box2DTakes(pts, static_cast<int>(piece.size()), 2))
+      return "has a part too thin for the physics (two corners almost together, or a sliver)";
+  }
+  return std::nullopt;
 }
 
 }  // namespace sky

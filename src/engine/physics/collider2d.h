@@ -8,6 +8,8 @@
 //   BoxColliderDef{.size = {2, 1}, .offset = {0, 0.5f}, .isTrigger = true}
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math.h"
@@ -218,5 +220,16 @@ class EdgeCollider2D final : public Collider2D {
   void PointsChanged();
   std::vector<Vec2> points_;
 };
+
+// For loaders of authored shapes, which refuse a shape with a message instead of building a
+// collider that silently has less shape or none. Units are the collider's own, unscaled.
+//
+// The smallest side of a box, diameter of a circle and length of an edge: four of Box2D's linear
+// slops, twice the skin it puts around polygons.
+inline constexpr float kMinShapeSize = 0.02f;
+// Why a polygon outline cannot become a whole collider, or nullopt when it can: it is split into
+// convex pieces as PolygonCollider2D does, and every piece must be one Box2D takes as it is (no
+// corners welded together, no collinear or flat pieces), with room to spare.
+std::optional<std::string> PolygonShapeProblem(const std::vector<Vec2>& points);
 
 }  // namespace sky
