@@ -33,7 +33,8 @@ void LvButton::Start() {
     EnterDone();
     return;
   }
-  if (prefkeys::kUnlocked.IsSet(prefs, myIndex) || prefkeys::kIsDone.IsSet(prefs, myIndex - 1))
+  if (prefkeys::kUnlocked.IsSet(prefs, myIndex) ||
+      (myIndex > 1 && prefkeys::kIsDone.IsSet(prefs, myIndex - 1)))
     EnterReady();
   else
     EnterLocked();

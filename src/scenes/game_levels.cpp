@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "core/layers.h"
+#include "core/scene_index.h"
 #include "engine/anim/anim.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
@@ -37,8 +39,8 @@ const LevelClassRegistry& GameLevelClasses() {
     // Where the character starts, and in which gravity mode.
     r.Register({"Player", {{"MoonGravityOn", TiledPropertyType::Bool, false}}, {}});
     r.Register({"FinishPoint",
-                {{"rotationSpeed", TiledPropertyType::Int, 1000},
-                 {"scaleSpeed", TiledPropertyType::Int, 100}},
+                {{"rotationSpeed", TiledPropertyType::Int, 1000, false, -36000, 36000},
+                 {"scaleSpeed", TiledPropertyType::Int, 100, false, 0, 10000}},
                 [](LevelObject& o) {
                   auto& finish = o.object().AddComponent<FinishPoint>();
                   finish.rotationSpeed = o.Int("rotationSpeed");
@@ -46,7 +48,9 @@ const LevelClassRegistry& GameLevelClasses() {
                   AddFinishArt(o.object());
                 }});
     // A movable crate the magnet can carry; its size is the rectangle's.
-    r.Register({"Box", {}, [](LevelObject& o) {
+    r.Register({"Box",
+                {},
+                [](LevelObject& o) {
                   GameObject& box = o.object();
                   box.tag = "Box";
                   box.layer = Layers::Box;
@@ -55,7 +59,8 @@ const LevelClassRegistry& GameLevelClasses() {
                   box.AddComponent<BoxCollider2D>(BoxColliderDef{.size = size, .friction = 0.6f});
                   box.AddComponent<BoxGravity>().rb = rb;
                   AddBoxArt(box, size);
-                }});
+                },
+                ShapeRule::RectangleOrPoint});
     // A gravity switch station; the character toggles earth and moon mode within one unit of it.
     r.Register({"Switch", {}, [](LevelObject& o) {
                   auto& station = o.object().AddComponent<Switch>();
@@ -64,12 +69,15 @@ const LevelClassRegistry& GameLevelClasses() {
                 }});
     // The magnet tutorial's hint zone: the magnet control animates while the character is inside.
     RegisterMapClasses(r);
-    r.Register({"MagnetHint", {}, [](LevelObject& o) {
+    r.Register({"MagnetHint",
+                {},
+                [](LevelObject& o) {
                   o.object().layer = Layers::Trigger;
                   o.object().AddComponent<BoxCollider2D>(
                       BoxColliderDef{.size = o.source().size, .isTrigger = true});
                   o.object().AddComponent<Magnettoturial>();
-                }});
+                },
+                ShapeRule::Rectangle});
     return r;
   }();
   return registry;
@@ -95,6 +103,51 @@ fs::path LevelMapPath(int level) {
   return AssetsDir() / "levels" / name;
 }
 
+bool IsLevelSelectMap(const fs::path& path) {
+  return path.filename() == "map.tmj";
+}
+
+std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind) {
+  if (auto problem = GameLevelClasses().Validate(map)) return problem;
+  const ClassCount start{{"Player"}, 1, 1, "where the character starts"};
+  const ClassCount crates{{"Box", "MapBox"}, 0, kMaxCrates, "movable crates"};
+  if (kind == MapKind::Level)
+    return CheckClassCounts(map, {start, {{"FinishPoint"}, 1, 16, "the level's goal"}, crates});
+  if (auto problem = CheckClassCounts(map, {start,
+                                            {{"LvButton"}, 1, scenes::kLevelCount, "the levels"},
+                                            {{"FinishPoint"}, 0, 0, "only levels have a finish"},
+                                            crates}))
+    return problem;
+  // Every level has one pedestal, and every crate its own saved place.
+  std::map<int, int> pedestals;
+  std::map<std::string, int> crateKeys;
+  for (const TiledLayer& layer : map.layers)
+    for (const TiledObject& o : layer.objects) {
+      const std::string where = map.file + ": object " + std::to_string(o.id) + ": ";
+      if (o.className == "LvButton") {
+        const int level = std::get<int>(o.Find("myIndex")->value);
+        if (auto [it, fresh] = pedestals.emplace(level, o.id); !fresh)
+          return where + "level " + std::to_string(level) + " has a pedestal already (object " +
+                 std::to_string(it->second) + ")";
+      } else if (o.className == "MapBox") {
+        const std::string& key = std::get<std::string>(o.Find("myBoxIndex")->value);
+        if (auto [it, fresh] = crateKeys.emplace(key, o.id); !fresh)
+          return where + "property 'myBoxIndex': '" + key + "' is the key of object " +
+                 std::to_string(it->second) + " already";
+      }
+    }
+  return std::nullopt;
+}
+
+std::variant<TiledMap, std::string> ReadGameMap(const fs::path& path) {
+  auto read = ReadTiledMapFile(path);
+  if (auto* e = std::get_if<TiledError>(&read)) return e->message;
+  TiledMap& map = std::get<TiledMap>(read);
+  const MapKind kind = IsLevelSelectMap(path) ? MapKind::LevelSelect : MapKind::Level;
+  if (auto problem = ValidateGameMap(map, kind)) return *problem;
+  return std::move(map);
+}
+
 std::string LevelTitle(int level) {
   const fs::path path = LevelMapPath(level);
   if (!fs::exists(path)) return {};
@@ -107,7 +160,7 @@ std::string LevelTitle(int level) {
   return {};
 }
 
-void BuildErrorScreen(Scene& scene, const std::string& message) {
+void BuildErrorScreen(Scene& scene, const std::string& message, int backScene) {
   Log::Error(message);
   GameObject& cam = scene.CreateObject("Main Camera");
   cam.tag = "MainCamera";
@@ -127,21 +180,19 @@ void BuildErrorScreen(Scene& scene, const std::string& message) {
   text.AddComponent<Text>(TextDef{.text = message, .fontSize = 36, .wrap = true});
   AddLabelledButton(scene, &panel.transform(), "BackButton",
                     RectDef::Place({0.5f, 0}, {0, 110}, {420, 130}), "Back")
-      .onClick.AddListener([&scene] { scene.LoadScene(0); });
+      .onClick.AddListener([&scene, backScene] { scene.LoadScene(backScene); });
 }
 
 std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
-  auto read = ReadTiledMapFile(path);
-  if (auto* e = std::get_if<TiledError>(&read)) {
-    BuildErrorScreen(scene, e->message);
+  auto read = ReadGameMap(path);
+  if (auto* problem = std::get_if<std::string>(&read)) {
+    // Out of a broken level the way leads back to the map; out of a broken map, to the title.
+    BuildErrorScreen(scene, *problem,
+                     IsLevelSelectMap(path) ? scenes::kStartupTitle : scenes::kLevelSelect);
     return std::nullopt;
   }
   const TiledMap& map = std::get<TiledMap>(read);
   const LevelClassRegistry& classes = GameLevelClasses();
-  if (auto problem = classes.Validate(map)) {
-    BuildErrorScreen(scene, *problem);
-    return std::nullopt;
-  }
 
   LevelRigDef def;
   for (const TiledLayer& layer : map.layers)
@@ -201,9 +252,8 @@ std::optional<std::string> CheckLevels(std::string& out) {
     if (entry.path().extension() == ".tmj") maps.push_back(entry.path());
   std::sort(maps.begin(), maps.end());
   for (const fs::path& path : maps) {
-    auto read = ReadTiledMapFile(path);
-    if (auto* e = std::get_if<TiledError>(&read)) return e->message;
-    if (auto problem = GameLevelClasses().Validate(std::get<TiledMap>(read))) return *problem;
+    auto read = ReadGameMap(path);
+    if (auto* problem = std::get_if<std::string>(&read)) return *problem;
     out += "ok " + path.string() + "\n";
   }
   out += std::to_string(maps.size()) + " maps checked\n";

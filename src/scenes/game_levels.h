@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "engine/scene.h"
 #include "scenes/level_classes.h"
@@ -20,6 +21,23 @@ const LevelClassRegistry& GameLevelClasses();
 std::filesystem::path AssetsDir();
 // assets/levels/levelNN.tmj for level n (1 to 15).
 std::filesystem::path LevelMapPath(int level);
+
+// Levels are assets/levels/levelNN.tmj; map.tmj is the level-select map.
+enum class MapKind { Level, LevelSelect };
+bool IsLevelSelectMap(const std::filesystem::path& path);
+
+// Crates (Box, MapBox) a map may hold: dynamic bodies piled on one another cost the physics the
+// square of their number.
+inline constexpr int kMaxCrates = 64;
+
+// The first problem of a map the registry accepts, checked for what a map of its kind must have:
+// a level one Player (the start), a finish or a few and at most kMaxCrates crates; the
+// level-select map one Player, a pedestal (LvButton) for one to fifteen distinct levels, crates
+// with distinct keys and no finish.
+std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind);
+// Reads and validates a map file (its kind from its name): the map, or the message naming what
+// is wrong.
+std::variant<TiledMap, std::string> ReadGameMap(const std::filesystem::path& path);
 
 // The name a level's map gives itself (its "title" property), or "" when the level has no map
 // yet or its map cannot be read.
@@ -38,8 +56,9 @@ bool BuildMapLevel(Scene& scene, int buildIndex, const MapLevelOptions& options 
 // error screen instead and gives nullopt.
 std::optional<LevelRig> BuildMapWithRig(Scene& scene, const std::filesystem::path& path);
 
-// A screen that shows what is wrong with a map, with a way back to the title.
-void BuildErrorScreen(Scene& scene, const std::string& message);
+// A screen that shows what is wrong with a map, with a way back (to the title unless another
+// build index is given).
+void BuildErrorScreen(Scene& scene, const std::string& message, int backScene = 0);
 
 // Reads and validates every map in assets/levels. Prints one line per map to `out`; returns the
 // first problem, or nullopt when all maps are good.

@@ -1,5 +1,8 @@
 #include "scenes/level_classes.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "core/layers.h"
@@ -51,6 +54,74 @@ nlohmann::json ValueJson(const TiledValue& v) {
   }
 }
 
+std::string Pixels(float units) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4g px", static_cast<double>(units * kTiledPixelsPerUnit));
+  return buf;
+}
+
+bool BigEnough(Vec2 size) {
+  return size.x >= kMinShapeSize && size.y >= kMinShapeSize;
+}
+
+std::string TooSmall(const std::string& what, Vec2 size) {
+  return what + " is " + Pixels(size.x) + " x " + Pixels(size.y) + "; the physics needs at least " +
+         Pixels(kMinShapeSize) + " each way";
+}
+
+// Why a ground object cannot become the collider it draws, or nullopt.
+std::optional<std::string> GroundShapeProblem(const TiledObject& o) {
+  switch (o.shape) {
+    case TiledShape::Point:
+      return "a point cannot be ground (use a rectangle, polygon or polyline)";
+    case TiledShape::Ellipse:
+      if (o.size.x != o.size.y) return "ground ellipses must be circles";
+      if (!BigEnough(o.size)) return TooSmall("the ground circle", o.size);
+      return std::nullopt;
+    case TiledShape::Rectangle:
+      if (!BigEnough(o.size)) return TooSmall("the ground rectangle", o.size);
+      return std::nullopt;
+    case TiledShape::Polygon:
+      if (auto problem = PolygonShapeProblem(o.points)) return "the ground polygon " + *problem;
+      return std::nullopt;
+    case TiledShape::Polyline:
+      for (size_t i = 1; i < o.points.size(); ++i)
+        if ((o.points[i] - o.points[i - 1]).Length() >= kMinShapeSize) return std::nullopt;
+      return "the ground polyline needs a segment of at least " + Pixels(kMinShapeSize);
+  }
+  return std::nullopt;
+}
+
+// Why an object's shape is not what its class builds from, or nullopt.
+std::optional<std::string> ClassShapeProblem(const ClassSpec& cls, const TiledObject& o) {
+  if (cls.shape == ShapeRule::Anchor) return std::nullopt;
+  const bool point =
+      o.shape == TiledShape::Point || (o.shape == TiledShape::Rectangle && o.size == Vec2{});
+  if (cls.shape == ShapeRule::RectangleOrPoint && point) return std::nullopt;
+  const std::string what = "a '" + cls.name + "'";
+  if (o.shape != TiledShape::Rectangle)
+    return what + " is drawn as a rectangle" +
+           (cls.shape == ShapeRule::RectangleOrPoint ? " (or a point for its usual size)" : "");
+  if (!BigEnough(o.size)) return TooSmall(what, o.size);
+  return std::nullopt;
+}
+
+// Why a number property lies outside its field's range, or nullopt.
+std::optional<std::string> RangeProblem(const FieldSpec& field, const TiledValue& v) {
+  double value = 0;
+  if (const int* i = std::get_if<int>(&v))
+    value = *i;
+  else if (const float* f = std::get_if<float>(&v))
+    value = *f;
+  else
+    return std::nullopt;
+  if (value >= field.min && value <= field.max) return std::nullopt;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.10g is out of range (%.10g to %.10g)", value, field.min,
+                field.max);
+  return std::string(buf);
+}
+
 }  // namespace
 
 // ---- ClassSpec / registry ----
@@ -83,10 +154,7 @@ std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) con
     for (const TiledObject& o : layer.objects) {
       const std::string where = map.file + ": object " + std::to_string(o.id);
       if (ground) {
-        if (o.shape == TiledShape::Point)
-          return where + ": a point cannot be ground (use a rectangle, polygon or polyline)";
-        if (o.shape == TiledShape::Ellipse && o.size.x != o.size.y)
-          return where + ": ground ellipses must be circles";
+        if (auto problem = GroundShapeProblem(o)) return where + ": " + *problem;
         continue;
       }
       if (o.className.empty())
@@ -94,6 +162,7 @@ std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) con
                std::string(kGroundLayerName) + "' layer needs one)";
       const ClassSpec* cls = Find(o.className);
       if (!cls) return where + ": unknown class '" + o.className + "'";
+      if (auto problem = ClassShapeProblem(*cls, o)) return where + ": " + *problem;
       for (const TiledProperty& p : o.properties) {
         const std::string at = where + ": property '" + p.name + "': ";
         const FieldSpec* field = cls->Find(p.name);
@@ -102,6 +171,7 @@ std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) con
             (field->type == TiledPropertyType::Object) != (p.type == TiledPropertyType::Object))
           return at + "expected " + std::string(TiledPropertyTypeName(field->type)) + ", got " +
                  std::string(TiledPropertyTypeName(p.type));
+        if (auto problem = RangeProblem(*field, p.value)) return at + *problem;
         if (p.type == TiledPropertyType::Object) {
           const int id = std::get<TiledObjectRef>(p.value).id;
           if (id != 0 && !map.FindObject(id))
@@ -147,6 +217,40 @@ std::string LevelClassRegistry::TiledProjectJson() const {
   project["objectTypesFile"] = "";
   project["propertyTypes"] = std::move(types);
   return project.dump(4) + "\n";
+}
+
+std::optional<std::string> CheckClassCounts(const TiledMap& map,
+                                            const std::vector<ClassCount>& counts) {
+  for (const ClassCount& rule : counts) {
+    std::vector<int> ids;
+    for (const TiledLayer& layer : map.layers) {
+      if (layer.name == kGroundLayerName) continue;
+      for (const TiledObject& o : layer.objects)
+        if (std::find(rule.classes.begin(), rule.classes.end(), o.className) != rule.classes.end())
+          ids.push_back(o.id);
+    }
+    const int n = static_cast<int>(ids.size());
+    if (n >= rule.min && n <= rule.max) continue;
+    std::string names;
+    for (const std::string& c : rule.classes) names += (names.empty() ? "'" : " or '") + c + "'";
+    std::string m = map.file + ": ";
+    if (n < rule.min) {
+      m += n == 0 ? "has no " + names + " object"
+                  : "has " + std::to_string(n) + " " + names + " objects";
+      m += " (" + rule.why + "); it needs " + (rule.min == rule.max ? "exactly " : "at least ") +
+           std::to_string(rule.min);
+    } else {
+      m += "has " + std::to_string(n) + " " + names + " objects (" + rule.why + "); it may have ";
+      m += rule.max == 0 ? "none" : "at most " + std::to_string(rule.max);
+      if (rule.max == 1 && n <= 8) {
+        m += " (objects";
+        for (int id : ids) m += " " + std::to_string(id);
+        m += ")";
+      }
+    }
+    return m;
+  }
+  return std::nullopt;
 }
 
 // ---- LevelObject ----

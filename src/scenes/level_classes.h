@@ -11,6 +11,7 @@
 // objects in the file.
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,16 @@ struct FieldSpec {
   TiledPropertyType type = TiledPropertyType::Float;
   TiledValue defaultValue = 0.f;
   bool required = false;
+  // The values an int or float field accepts.
+  double min = std::numeric_limits<double>::lowest();
+  double max = std::numeric_limits<double>::max();
+};
+
+// What a class makes of its object's shape.
+enum class ShapeRule {
+  Anchor,            // only the position (and rotation) is used
+  Rectangle,         // the rectangle becomes a collider: big enough for the physics
+  RectangleOrPoint,  // the same, or a point (a rectangle of no size) for the class's own size
 };
 
 class LevelBuild;
@@ -66,6 +77,7 @@ struct ClassSpec {
   std::string name;
   std::vector<FieldSpec> fields;
   std::function<void(LevelObject&)> build;  // may be empty for marker classes
+  ShapeRule shape = ShapeRule::Anchor;
   const FieldSpec* Find(std::string_view field) const;
 };
 
@@ -77,9 +89,10 @@ class LevelClassRegistry {
   std::vector<const ClassSpec*> All() const;  // sorted by name
 
   // The first problem of a map, as "file: object N: property 'p': what", or nullopt when the map
-  // can be built: every object outside the ground layer has a registered class, every property is
-  // a field of its class with the field's type, required fields are present, and references name
-  // objects of the map.
+  // can be built: ground shapes are ones the physics takes, every object outside the ground layer
+  // has a registered class and the shape its class needs, every property is a field of its class
+  // with the field's type and range, required fields are present, and references name objects of
+  // the map.
   std::optional<std::string> Validate(const TiledMap& map) const;
 
   // The Tiled project file (JSON) that declares every class with its fields and defaults.
@@ -107,6 +120,17 @@ class LevelBuild {
 
 // The layer whose rectangles, polygons, polylines and ellipses become static ground.
 inline constexpr std::string_view kGroundLayerName = "Ground";
+
+// How many objects of some classes a map must and may have.
+struct ClassCount {
+  std::vector<std::string> classes;  // objects of any of these count
+  int min = 0;
+  int max = std::numeric_limits<int>::max();
+  std::string why;  // what the objects are for, for the message: "where the character starts"
+};
+// The first count a map breaks, as "file: ...", or nullopt.
+std::optional<std::string> CheckClassCounts(const TiledMap& map,
+                                            const std::vector<ClassCount>& counts);
 
 // Builds a validated map into the scene: ground colliders on the Ground layer (each handed to
 // `dressGround`, when given, for its look), then every classed object with its components. Call

@@ -1,5 +1,6 @@
 #include "scenes/map_classes.h"
 
+#include "core/scene_index.h"
 #include "flow/lv_button.h"
 #include "mechanics/save_box_position.h"
 #include "presentation/art/pieces.h"
@@ -7,7 +8,9 @@
 namespace sky {
 
 void RegisterMapClasses(LevelClassRegistry& r) {
-  r.Register({"LvButton", {{"myIndex", TiledPropertyType::Int, 1, true}}, [](LevelObject& o) {
+  r.Register({"LvButton",
+              {{"myIndex", TiledPropertyType::Int, 1, true, 1, scenes::kLevelCount}},
+              [](LevelObject& o) {
                 o.object().AddComponent<LvButton>().myIndex = o.Int("myIndex");
                 AddPedestalArt(o.object(), kLevelSignOffset);
               }});
@@ -17,7 +20,8 @@ void RegisterMapClasses(LevelClassRegistry& r) {
               [buildBox = box ? box->build : nullptr](LevelObject& o) {
                 if (buildBox) buildBox(o);
                 o.object().AddComponent<saveBoxPosition>().myBoxIndex = o.String("myBoxIndex");
-              }});
+              },
+              box ? box->shape : ShapeRule::RectangleOrPoint});
 }
 
 }  // namespace sky
