@@ -77,8 +77,9 @@ TEST(MapCorpus, EveryMapIsRefusedWithItsProblemOrBuildsAndPlays) {
            "level01.tmj: has no 'FinishPoint' object (the level's goal); it needs at least 1"),
       File("level-no-player.tmj",
            "level01.tmj: has no 'Player' object (where the character starts); it needs exactly 1"),
-      File("level-two-players.tmj", "has 2 'Player' objects (where the character starts); it may "
-                                    "have at most 1 (objects 10 12)"),
+      File("level-two-players.tmj",
+           "has 2 'Player' objects (where the character starts); it may "
+           "have at most 1 (objects 10 12)"),
       File("level-polygon-flat.tmj",
            "object 2: the ground polygon needs at least 3 distinct, non-collinear points"),
       File("level-polygon-pinched.tmj",
@@ -102,8 +103,10 @@ TEST(MapCorpus, EveryMapIsRefusedWithItsProblemOrBuildsAndPlays) {
       {"40 nested group layers", [] { return NestedGroups(40); },
        "group layers nest more than 32 deep"},
       {"2,000 overlapping crates",
-       [] { return WithObjects(R"("type": "Box", "x": 128, "y": 256, "width": 32, "height": 32)",
-                               2000); },
+       [] {
+         return WithObjects(R"("type": "Box", "x": 128, "y": 256, "width": 32, "height": 32)",
+                            2000);
+       },
        "has 2003 'Box' or 'MapBox' objects (movable crates); it may have at most 64"},
       {"a title of 5,000 letters",
        [] {
@@ -118,12 +121,12 @@ TEST(MapCorpus, EveryMapIsRefusedWithItsProblemOrBuildsAndPlays) {
       File("map-pedestal-twice.tmj", "map.tmj: object 12: level 1 has a pedestal already"),
       File("map-crate-keys-twice.tmj",
            "map.tmj: object 14: property 'myBoxIndex': 'A' is the key of object 13 already"),
-      File("map-finish.tmj", "has 1 'FinishPoint' objects (only levels have a finish); it may "
-                             "have none"),
+      File("map-finish.tmj",
+           "has 1 'FinishPoint' objects (only levels have a finish); it may "
+           "have none"),
       File("level-edges.tmj", ""),
-      {"60 crates", [] { return WithObjects(R"("type": "Box", "point": true, "x": 128, "y": 256)",
-                                            61); },
-       ""},
+      {"60 crates",
+       [] { return WithObjects(R"("type": "Box", "point": true, "x": 128, "y": 256)", 61); }, ""},
       {"30 nested group layers", [] { return NestedGroups(30); }, ""},
       File("map-edges.tmj", ""),
   };
@@ -138,7 +141,8 @@ TEST(MapCorpus, EveryMapIsRefusedWithItsProblemOrBuildsAndPlays) {
     const auto built = BuildAndPlay(kind, 30);
     // The map beside it: a broken level leaves the level-select map (which reads every level's
     // title) working, and a broken level-select map leaves the levels working.
-    const auto other = BuildAndPlay(kind == MapKind::Level ? MapKind::LevelSelect : MapKind::Level, 2);
+    const auto other =
+        BuildAndPlay(kind == MapKind::Level ? MapKind::LevelSelect : MapKind::Level, 2);
     EXPECT_FALSE(other.errorScreen) << other.message;
     EXPECT_EQ(other.firstError, "");
     if (c.expected.empty()) {

@@ -65,8 +65,8 @@ class MapSandbox {
 // A map's scene as the game builds it: level 1 (build index 2) or the level-select map.
 struct BuiltScene {
   bool errorScreen = false;
-  std::string message;      // what the error screen shows
-  std::string firstError;   // the first error the log got while building and playing
+  std::string message;     // what the error screen shows
+  std::string firstError;  // the first error the log got while building and playing
 };
 
 inline BuiltScene BuildAndPlay(MapKind kind, int frames) {
