@@ -178,9 +178,10 @@ class Renderer {
     int width = 0, height = 0;
   };
   struct VignetteCache {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // made only to blend through SDL
     int width = 0, height = 0;
     float strength = 0, start = 0;
+    std::vector<uint8_t> alpha;  // the darkening of each pixel
   };
   // A camera's backdrop as last painted: the background and the leading cached drawables
   // (Drawable::cacheFingerprint), in pixels of the whole target, drawn with `view`. A frame
@@ -218,6 +219,7 @@ class Renderer {
   void GlowInMemory(const Camera& camera, const std::vector<Drawable*>& glowing,
                     const Bounds& reach, const DrawContext& main, const SDL_Rect& viewport);
   bool EnsureGlowBuffers(int width, int height);
+  bool EnsureOverBlack();
   void ReleaseGlowBuffers();
 
   SDL_Renderer* renderer_ = nullptr;
@@ -238,6 +240,10 @@ class Renderer {
   std::unordered_map<const Camera*, LayerCache> layerCaches_;
   uint64_t frame_ = 0;
   bool glowUnsupportedLogged_ = false;
+  // SDL's blend of black at alpha a over channel value d, at [a * 768 + 256 * channel + d] for
+  // red, green and blue.
+  std::vector<uint8_t> overBlack_;
+  bool overBlackFailed_ = false;
   std::shared_ptr<Renderer*> self_;  // cameras keep a weak copy to find their last renderer
 };
 

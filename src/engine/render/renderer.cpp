@@ -754,26 +754,20 @@ void Renderer::Vignette(const Camera& camera, const SDL_Rect& viewport) {
   const float strength = std::clamp(camera.settings.post.vignetteStrength, 0.f, 1.f);
   const float start = std::clamp(camera.settings.post.vignetteStart, 0.f, 1.f);
   VignetteCache& v = vignette_;
-  if (!v.texture || v.width != viewport.w || v.height != viewport.h || v.strength != strength ||
-      v.start != start) {
+  if (v.alpha.empty() || v.width != viewport.w || v.height != viewport.h ||
+      v.strength != strength || v.start != start) {
     if (v.texture) SDL_DestroyTexture(v.texture);
-    v = {nullptr, viewport.w, viewport.h, strength, start};
-    std::vector<uint32_t> pixels(static_cast<size_t>(v.width) * v.height);
+    v = {nullptr, viewport.w, viewport.h, strength, start, {}};
+    v.alpha.resize(static_cast<size_t>(v.width) * v.height);
     for (int y = 0; y < v.height; ++y)
       for (int x = 0; x < v.width; ++x) {
         const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(v.width) * 2 - 1;
         const float w = (static_cast<float>(y) + 0.5f) / static_cast<float>(v.height) * 2 - 1;
         const float d = std::sqrt((u * u + w * w) * 0.5f);
-        pixels[static_cast<size_t>(y) * v.width + x] =
-            uint32_t{ToByte(strength * SmoothStep(start, 1, d))} << 24;
+        v.alpha[static_cast<size_t>(y) * v.width + x] = ToByte(strength * SmoothStep(start, 1, d));
       }
-    v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                  v.width, v.height);
-    if (!v.texture) return;
-    SDL_UpdateTexture(v.texture, nullptr, pixels.data(), v.width * 4);
-    SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
   }
-  if (!v.texture) return;
+  if (v.alpha.empty()) return;
   // Inside |u| < start and |v| < start the darkening is zero (a pixel inside is nearer the centre
   // than `start` of the half-diagonal); a pixel of margin keeps rounding on the safe side.
   const int mx = std::max(0, static_cast<int>(std::floor(start * v.width * 0.5f)) - 1);
@@ -784,11 +778,97 @@ void Renderer::Vignette(const Camera& camera, const SDL_Rect& viewport) {
                              {0, bottom, v.width, v.height - bottom},
                              {0, top, left, bottom - top},
                              {right, top, v.width - right, bottom - top}};
+
+  // Into memory the painter fills itself: each pixel darkened with the bytes SDL's blending of
+  // the black picture gives (read from SDL once), on the painter's threads. SDL blends a
+  // texture through its general blitter, several times slower.
+  if (const RasterTarget* target = painter_.LockTarget(); target && EnsureOverBlack()) {
+    const uint8_t* over = overBlack_.data();
+    painter_.ForEachBand(*target, [&](const RasterTarget& part) {
+      for (const SDL_Rect& b : bands) {
+        const int x0 = std::max(part.x0, viewport.x + b.x);
+        const int x1 = std::min(part.x1, viewport.x + b.x + b.w);
+        const int y0 = std::max(part.y0, viewport.y + b.y);
+        const int y1 = std::min(part.y1, viewport.y + b.y + b.h);
+        for (int y = y0; y < y1; ++y) {
+          uint32_t* row = part.pixels + static_cast<ptrdiff_t>(y) * part.stride;
+          const uint8_t* alpha =
+              v.alpha.data() + static_cast<size_t>(y - viewport.y) * v.width - viewport.x;
+          for (int x = x0; x < x1; ++x) {
+            const uint32_t a = alpha[x];
+            if (a == 0) continue;
+            const uint8_t* lut = over + a * 768;
+            const uint32_t p = row[x];
+            row[x] = (p & 0xFF000000u) | uint32_t{lut[(p >> 16) & 0xFF]} << 16 |
+                     uint32_t{lut[256 + ((p >> 8) & 0xFF)]} << 8 | lut[512 + (p & 0xFF)];
+          }
+        }
+      }
+    });
+    painter_.UnlockTarget();
+    return;
+  }
+  if (!v.texture) {
+    std::vector<uint32_t> pixels(v.alpha.size());
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t{v.alpha[i]} << 24;
+    v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                  v.width, v.height);
+    if (!v.texture) return;
+    SDL_UpdateTexture(v.texture, nullptr, pixels.data(), v.width * 4);
+    SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+  }
   for (const SDL_Rect& b : bands) {
     if (b.w <= 0 || b.h <= 0) continue;
     const SDL_Rect dst{viewport.x + b.x, viewport.y + b.y, b.w, b.h};
     SDL_RenderCopy(renderer_, v.texture, &b, &dst);
   }
+}
+
+// What SDL's software blending of black at each alpha makes of each value of each channel: a
+// picture of every value is blended over by a black picture of every alpha, the way Vignette
+// blends, and read back.
+bool Renderer::EnsureOverBlack() {
+  if (!overBlack_.empty()) return true;
+  if (overBlackFailed_) return false;
+  overBlackFailed_ = true;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+  SDL_Texture* black =
+      soft ? SDL_CreateTexture(soft, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 256, 256)
+           : nullptr;
+  bool ok = false;
+  if (black) {
+    // Row d holds the value d in red, 255 - d in green and d ^ 0x5A in blue; column a is black
+    // at alpha a.
+    std::vector<uint32_t> alphas(256 * 256);
+    for (uint32_t y = 0; y < 256; ++y)
+      for (uint32_t x = 0; x < 256; ++x) {
+        static_cast<uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] =
+            0xFF000000u | y << 16 | (255 - y) << 8 | (y ^ 0x5Au);
+        alphas[y * 256 + x] = x << 24;
+      }
+    SDL_UpdateTexture(black, nullptr, alphas.data(), 256 * 4);
+    SDL_SetTextureBlendMode(black, SDL_BLENDMODE_BLEND);
+    ok = SDL_RenderCopy(soft, black, nullptr, nullptr) == 0;
+    SDL_RenderFlush(soft);
+    if (ok) {
+      overBlack_.assign(256 * 768, 0);
+      for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x) {
+          const uint32_t p = static_cast<uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x];
+          uint8_t* lut = overBlack_.data() + x * 768;
+          lut[y] = static_cast<uint8_t>(p >> 16);
+          lut[256 + (255 - y)] = static_cast<uint8_t>(p >> 8);
+          lut[512 + (y ^ 0x5Au)] = static_cast<uint8_t>(p);
+        }
+    }
+  }
+  if (black) SDL_DestroyTexture(black);
+  if (soft) SDL_DestroyRenderer(soft);
+  SDL_FreeSurface(surface);
+  overBlackFailed_ = !ok;
+  return ok;
 }
 
 // ---- Pictures ----
