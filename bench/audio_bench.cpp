@@ -1,5 +1,6 @@
-// The audio thread's cost per callback, and the start-up cost of synthesizing the game's clips.
-// At 48 kHz a 1024-frame buffer is due every 21.3 ms; the mixer should take a small part of it.
+// The audio thread's cost per callback, and the cost of synthesizing all the game's clips (made on
+// first need, off the start-up path). At 48 kHz a 1024-frame buffer is due every 21.3 ms; the mixer
+// should take a small part of it.
 
 #include <benchmark/benchmark.h>
 
@@ -65,8 +66,8 @@ BENCHMARK(BM_Mix32VoicesWhileGliding);
 
 void BM_MakeGameClips(benchmark::State& state) {
   for (auto _ : state) {
-    auto clips = GameClips();
-    benchmark::DoNotOptimize(clips);
+    auto clips = GameClips();  // deferred: made here, one after another
+    for (const auto& [name, clip] : clips) benchmark::DoNotOptimize(clip->samples().data());
   }
 }
 BENCHMARK(BM_MakeGameClips)->Unit(benchmark::kMillisecond);

@@ -253,6 +253,9 @@ bool NoGpu() {
 
 }  // namespace
 
+// As early as the process can note it: static initialisation, before main.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
 // The window: SDL video, events and controllers; the Renderer draws into its SDL renderer.
 struct App::Window {
   SDL_Window* window = nullptr;
@@ -471,7 +474,14 @@ int App::Run() {
       last = now;
     }
     Frame(dt);
-    if (renderer_ && window_) renderer_->Present();
+    if (renderer_ && window_) {
+      renderer_->Present();
+      if (framesRun_ == 1) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProcessStart);
+        Log::Info("frame 1 presented " + std::to_string(ms.count()) + " ms after start-up");
+      }
+    }
     // Without vsync nothing holds a frame back: keep to 60 a second rather than spin.
     if (window_ && !window_->vsync) {
       constexpr auto kFrame = std::chrono::microseconds(16667);

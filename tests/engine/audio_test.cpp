@@ -174,11 +174,11 @@ TEST_F(MixerTest, PlayWhilePlayingRestartsFromTheStart) {
   const auto out = Render(mixer_, 1000);
   // The old sound fades out over the first frames; the new one is exact from its first sample.
   for (int k = 0; k < Mixer::kFadeFrames; ++k) {
-    const float fresh = ramp->samples[k];
+    const float fresh = ramp->samples()[k];
     ASSERT_GE(out[2 * k], fresh - 1e-6f) << k;
-    ASSERT_LT(out[2 * k], fresh + ramp->samples[3000 + k] + 1e-6f) << k;
+    ASSERT_LT(out[2 * k], fresh + ramp->samples()[3000 + k] + 1e-6f) << k;
   }
-  for (int k = Mixer::kFadeFrames; k < 1000; ++k) ASSERT_FLOAT_EQ(out[2 * k], ramp->samples[k]);
+  for (int k = Mixer::kFadeFrames; k < 1000; ++k) ASSERT_FLOAT_EQ(out[2 * k], ramp->samples()[k]);
   EXPECT_NEAR(mixer_.Time(v), 1000.0 / kRate, 1e-9);
 }
 
@@ -589,8 +589,8 @@ TEST(Synth, TracksWrapOrEndAndClipsAreScaledToTheirPeak) {
     EXPECT_EQ(c->frames(), kRate);
     float head = 0, peak = 0;
     for (int i = 0; i < kRate; ++i) {
-      if (i < kRate / 4 - 1000) head = std::max(head, std::abs(c->samples[i]));
-      peak = std::max(peak, std::abs(c->samples[i]));
+      if (i < kRate / 4 - 1000) head = std::max(head, std::abs(c->samples()[i]));
+      peak = std::max(peak, std::abs(c->samples()[i]));
     }
     EXPECT_FLOAT_EQ(peak, 0.5f);
     if (loop)
@@ -602,13 +602,92 @@ TEST(Synth, TracksWrapOrEndAndClipsAreScaledToTheirPeak) {
   ASSERT_TRUE(quiet);
   EXPECT_EQ(quiet->channels, 2);
   EXPECT_EQ(quiet->frames(), synth::Frames(0.1));
-  EXPECT_TRUE(
-      std::all_of(quiet->samples.begin(), quiet->samples.end(), [](float v) { return v == 0; }));
+  EXPECT_TRUE(std::all_of(quiet->samples().begin(), quiet->samples().end(),
+                          [](float v) { return v == 0; }));
   // Harmonic tables are normalised: one at their peak.
   const synth::Wavetable square = synth::Wavetable::Harmonics(sine, {1, 0, 1 / 3.f});
   float top = 0;
   for (float v : square.v) top = std::max(top, std::abs(v));
   EXPECT_FLOAT_EQ(top, 1.f);
+}
+
+// ---- Deferred clips ----
+
+std::vector<float> Teeth(int n) {
+  std::vector<float> s(n);
+  for (int i = 0; i < n; ++i) s[i] = static_cast<float>(i % 480) / 480.f - 0.5f;
+  return s;
+}
+
+TEST(DeferredClip, MadeOnceOnFirstNeedOrOnAWorkerThatReadersWaitFor) {
+  std::atomic<int> made{0};
+  auto recipe = [&made] {
+    ++made;
+    return Teeth(4800);
+  };
+  ClipPtr lazy = AudioClip::Deferred("lazy", kRate, 1, 4800, recipe);
+  ASSERT_TRUE(lazy);
+  EXPECT_EQ(lazy->frames(), 4800);
+  EXPECT_FLOAT_EQ(lazy->length(), 0.1f);
+  EXPECT_FALSE(lazy->ready());
+  EXPECT_EQ(made, 0) << "nothing is made before it is needed";
+  EXPECT_EQ(lazy->samples(), Teeth(4800));
+  EXPECT_TRUE(lazy->ready());
+  lazy->Prepare();
+  EXPECT_EQ(made, 1);
+
+  ClipPtr early = AudioClip::Deferred("early", kRate, 1, 4800, recipe);
+  early->Prepare();
+  early->Prepare();
+  std::atomic<int> right{0};
+  std::vector<std::thread> readers;
+  for (int k = 0; k < 4; ++k)
+    readers.emplace_back([&] { right += early->samples() == Teeth(4800) ? 1 : 0; });
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(right, 4);
+  EXPECT_EQ(made, 2);
+
+  {  // dropped while its worker is busy: the clip waits for it, no thread outlives it
+    ClipPtr dropped = AudioClip::Deferred("dropped", kRate, 1, 4800, recipe);
+    dropped->Prepare();
+  }
+  EXPECT_EQ(made, 3);
+
+  ClipPtr wrong =
+      AudioClip::Deferred("wrong", kRate, 2, 100, [] { return std::vector<float>(7, 1.f); });
+  EXPECT_EQ(wrong->samples(), std::vector<float>(200, 0.f)) << "silence, never a short read";
+  LogCapture log;
+  EXPECT_FALSE(AudioClip::Deferred("three", kRate, 3, 10, recipe));
+  EXPECT_FALSE(AudioClip::Deferred("negative", kRate, 1, -1, recipe));
+  EXPECT_TRUE(log.Contains("clip 'three' refused: channels must be 1 or 2"));
+  EXPECT_TRUE(log.Contains("clip 'negative' refused"));
+}
+
+// Made before it plays, by a worker while it plays (the render waits for it), or by the first
+// render itself: the mixed output is the same, sample for sample.
+TEST(DeferredClip, MixesExactlyAsAClipMadeBeforehand) {
+  auto tone = [] { return Sine(330, 24000, 0.4f)->samples(); };
+  auto render = [](ClipPtr looped, ClipPtr once) {
+    Mixer mixer;
+    VoiceId v = mixer.CreateVoice({looped, 0.7f, 1.3f, true});
+    mixer.Play(v);
+    mixer.PlayOneShot({once, 0.5f, 0.8f});
+    std::vector<float> out(2 * 1024 * 40);
+    for (int k = 0; k < 40; ++k) mixer.Render(out.data() + 2 * 1024 * k, 1024);
+    return out;
+  };
+  const std::vector<float> made = render(AudioClip::Create("a", kRate, 1, tone()),
+                                         AudioClip::Create("b", kRate, 1, Teeth(9000)));
+  for (bool prepare : {false, true}) {
+    SCOPED_TRACE(prepare ? "made by a worker" : "made by the render");
+    ClipPtr a = AudioClip::Deferred("a", kRate, 1, 24000, tone);
+    ClipPtr b = AudioClip::Deferred("b", kRate, 1, 9000, [] { return Teeth(9000); });
+    if (prepare) {
+      a->Prepare();
+      b->Prepare();
+    }
+    EXPECT_EQ(render(a, b), made);
+  }
 }
 
 // ---- The device ----
@@ -651,6 +730,22 @@ TEST(AudioDeviceTest, DummyDriverOpensAndPlaysTheMixer) {
   while (mixer.Time(v) == 0 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_GT(mixer.Time(v), 0);
+  EXPECT_TRUE(mixer.playedByDevice());
+
+  // A deferred clip that starts on a played mixer is made at once on a worker, and then heard.
+  std::atomic<bool> madeOnMain{false};
+  const std::thread::id mainThread = std::this_thread::get_id();
+  ClipPtr later = AudioClip::Deferred("later", kRate, 1, 48000, [&] {
+    madeOnMain = std::this_thread::get_id() == mainThread;
+    return std::vector<float>(48000, 0.25f);
+  });
+  VoiceId w = mixer.CreateVoice({later, 1, 1, true});
+  mixer.Play(w);
+  while (mixer.Time(w) == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(later->ready());
+  EXPECT_FALSE(madeOnMain);
+  EXPECT_GT(mixer.Time(w), 0);
 
   // Paused, the callbacks stop and the voice keeps its place.
   device.SetPaused(true);
@@ -661,6 +756,7 @@ TEST(AudioDeviceTest, DummyDriverOpensAndPlaysTheMixer) {
   device.SetPaused(false);
   device.Close();
   EXPECT_FALSE(device.isOpen());
+  EXPECT_FALSE(mixer.playedByDevice());
   EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));  // it started the subsystem, it stopped it
 }
 

@@ -110,6 +110,29 @@ TEST_F(AudioManagerTest, AnUnknownNameLogsTheGermanErrorAndTouchesNothing) {
   EXPECT_FALSE(Source(1).isPlaying());
 }
 
+// With nothing rendering (no device: headless runs and tests), the game's clips are never made,
+// though the theme plays as always; the first render makes what it plays.
+TEST(GameSounds, NothingIsSynthesizedUntilSomethingIsHeard) {
+  Mixer mixer;
+  const GameMixerGroups groups = EnsureGameMixer(mixer);
+  const auto clips = GameClips();
+  Scene scene;
+  scene.SetSceneList({[&](Scene& s) {
+    s.CreateObject("Audio_Manager").AddComponent<Audio_Manager>(GameSounds(clips, groups));
+  }});
+  scene.LoadSceneNow(0);
+  for (int i = 0; i < 3; ++i) scene.RunFrame(kDt);
+  Audio_Manager::instance->Play_("Switch");
+  EXPECT_TRUE(Audio_Manager::instance->sounds[0].source->isPlaying());
+  for (const auto& [name, clip] : clips) EXPECT_FALSE(clip->ready()) << name;
+
+  std::vector<float> out(2 * 512);
+  mixer.Render(out.data(), 512);
+  EXPECT_TRUE(clips.at("Theme")->ready());
+  EXPECT_TRUE(clips.at("Switch")->ready());
+  EXPECT_FALSE(clips.at("DoorOpen")->ready());
+}
+
 TEST(GameSounds, TheGameTableHasTheSevenNamesWithTheThemeLoopingOnMusic) {
   Mixer mixer;
   const GameMixerGroups groups = EnsureGameMixer(mixer);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ uint64_t Hash(const AudioClip& c) {
     const auto* b = static_cast<const unsigned char*>(p);
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   };
-  mix(c.samples.data(), c.samples.size() * sizeof(float));
+  mix(c.samples().data(), c.samples().size() * sizeof(float));
   mix(&c.sampleRate, sizeof c.sampleRate);
   mix(&c.channels, sizeof c.channels);
   return h;
@@ -104,22 +105,52 @@ TEST_F(GameClipsTest, SamplesMatchTheRecordedSound) {
   for (const auto& [name, hash] : recorded) EXPECT_EQ(Hash(Clip(name)), hash) << name;
 }
 
+// The theme under an effect, mixed from clips made on demand (by a worker while the render waits,
+// or by the render itself) and from copies made beforehand: the same output, byte for byte.
+TEST_F(GameClipsTest, MadeOnDemandTheyMixExactlyAsMadeBeforehand) {
+  auto render = [](ClipPtr theme, ClipPtr effect) {
+    Mixer mixer;
+    VoiceId music = mixer.CreateVoice({theme, 0.7f, 1, true});
+    mixer.Play(music);
+    std::vector<float> out(2 * 1024 * 24);
+    for (int k = 0; k < 24; ++k) {
+      if (k == 3) mixer.PlayOneShot({effect, 0.9f});
+      mixer.Render(out.data() + 2 * 1024 * k, 1024);
+    }
+    return out;
+  };
+  auto copy = [](const AudioClip& c) {
+    return AudioClip::Create(c.name, c.sampleRate, c.channels, c.samples());
+  };
+  const std::vector<float> before = render(copy(Clip("Theme")), copy(Clip("DoorOpen")));
+  for (bool worker : {false, true}) {
+    SCOPED_TRACE(worker ? "made by a worker" : "made by the render");
+    const auto fresh = GameClips();
+    ASSERT_FALSE(fresh.at("Theme")->ready());
+    if (worker)
+      for (const char* name : {"Theme", "DoorOpen"}) fresh.at(name)->Prepare();
+    const std::vector<float> after = render(fresh.at("Theme"), fresh.at("DoorOpen"));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(std::memcmp(after.data(), before.data(), before.size() * sizeof(float)), 0);
+  }
+}
+
 TEST_F(GameClipsTest, AudibleNeverClippingAndEffectsEndInSilence) {
   for (const auto& [name, clip] : *clips_) {
     SCOPED_TRACE(name);
     double energy = 0;
     float peak = 0;
-    for (float s : clip->samples) {
+    for (float s : clip->samples()) {
       ASSERT_TRUE(std::isfinite(s));
       energy += s * s;
       peak = std::max(peak, std::abs(s));
     }
     EXPECT_LE(peak, 1.f);
     EXPECT_GT(peak, 0.3f);
-    EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.02);
+    EXPECT_GT(std::sqrt(energy / clip->samples().size()), 0.02);
     if (name != "Theme" && name != "LaserHum") {
-      EXPECT_LT(std::abs(clip->samples.back()), 1e-3f);
-      EXPECT_LT(std::abs(clip->samples.front()), 1e-3f);
+      EXPECT_LT(std::abs(clip->samples().back()), 1e-3f);
+      EXPECT_LT(std::abs(clip->samples().front()), 1e-3f);
     }
   }
 }
@@ -134,7 +165,7 @@ double PitchAt(const AudioClip& c, double seconds) {
   for (int lag = minLag; lag <= maxLag; ++lag) {
     double xy = 0, xx = 0, yy = 0;
     for (int i = from; i < from + window; ++i) {
-      const double x = c.samples[i], y = c.samples[i + lag];
+      const double x = c.samples()[i], y = c.samples()[i + lag];
       xy += x * y;
       xx += x * x;
       yy += y * y;
@@ -179,11 +210,11 @@ TEST_F(GameClipsTest, LoopsJoinTheirEndToTheirStart) {
     const int n = c.frames();
     for (int ch = 0; ch < c.channels; ++ch) {
       std::vector<double> end;
-      for (int f = n - 4096; f < n; ++f) end.push_back(c.samples[f * c.channels + ch]);
+      for (int f = n - 4096; f < n; ++f) end.push_back(c.samples()[f * c.channels + ch]);
       const auto predicted = Predict(end, 32, 8);
       double error = 0, signal = 0;
       for (int k = 0; k < 8; ++k) {
-        const double actual = c.samples[k * c.channels + ch];
+        const double actual = c.samples()[k * c.channels + ch];
         error += (actual - predicted[k]) * (actual - predicted[k]);
         signal += predicted[k] * predicted[k];
       }
@@ -206,8 +237,8 @@ TEST_F(GameClipsTest, LoopsJoinTheirEndToTheirStart) {
   mixer.Render(out.data(), 4096);
   for (int f = 0; f < 4096; ++f) {
     const int from = (n - 2048 + f) % n;
-    ASSERT_EQ(out[2 * f], theme.samples[2 * from]) << f;
-    ASSERT_EQ(out[2 * f + 1], theme.samples[2 * from + 1]) << f;
+    ASSERT_EQ(out[2 * f], theme.samples()[2 * from]) << f;
+    ASSERT_EQ(out[2 * f + 1], theme.samples()[2 * from + 1]) << f;
   }
   EXPECT_TRUE(mixer.IsPlaying(v));
 }

@@ -22,7 +22,9 @@
 // Without a device nobody renders, so voices do not advance: a started channel reports
 // isPlaying() until it is stopped, and time() stays 0. One-shots then recycle each other's voices.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,22 +37,56 @@ namespace sky {
 
 // ---- Clips ----
 
-// PCM in float, interleaved when stereo. Build with Create, which checks the shape.
-struct AudioClip {
+// PCM in float, interleaved when stereo; shared by pointer and never changed once made. Build with
+// Create (the samples at hand) or Deferred (the samples made when first needed).
+//
+// A deferred clip knows its shape at once, so it can be handed to sources and voices, queried and
+// played before its samples exist. They are made exactly once: on a worker thread from Prepare
+// (a Mixer that a device plays calls it when such a clip starts), or else by the first caller of
+// samples(). A caller of samples() while the worker is busy waits for it. Either way the samples
+// are the same, so a clip played before it is made sounds as if it had always been there.
+class AudioClip {
+ public:
   std::string name;
   int sampleRate = 48000;
-  int channels = 1;            // 1 mono, 2 stereo
-  std::vector<float> samples;  // frames * channels values, nominally in -1..1
+  int channels = 1;  // 1 mono, 2 stereo
 
-  int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+  AudioClip() = default;
+  ~AudioClip();  // waits for a worker still making the samples
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  int frames() const { return frames_; }
   float length() const {  // seconds
-    return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0.f;
+    return sampleRate > 0 ? static_cast<float>(frames_) / static_cast<float>(sampleRate) : 0.f;
   }
+  // frames() * channels values, nominally in -1..1. Makes a deferred clip's samples here when
+  // nobody has begun them, or waits until they are made.
+  const std::vector<float>& samples() const;
+  // True once the samples exist (always for a clip from Create).
+  bool ready() const;
+  // Begins making a deferred clip's samples on a worker thread, unless they are made or begun.
+  void Prepare() const;
 
   // A shared clip, or null after logging what is wrong (channels not 1 or 2, a sample rate
   // outside 1..384000 Hz, a sample count that is not a whole number of frames).
   static std::shared_ptr<const AudioClip> Create(std::string name, int sampleRate, int channels,
                                                  std::vector<float> samples);
+  // A clip of `frames` frames whose samples `make` returns when they are first needed; it may run
+  // on a worker thread, so it must not touch shared state. A result of another length is replaced
+  // by silence. Null after logging what is wrong with the shape (as Create, or frames < 0).
+  static std::shared_ptr<const AudioClip> Deferred(std::string name, int sampleRate, int channels,
+                                                   int frames,
+                                                   std::function<std::vector<float>()> make);
+
+ private:
+  struct Making;
+  void Make() const;
+
+  int frames_ = 0;
+  mutable std::vector<float> samples_;  // written once, by Make, before ready_ is set
+  mutable std::atomic<bool> ready_{true};
+  std::unique_ptr<Making> making_;  // deferred clips only
 };
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
@@ -214,7 +250,14 @@ class Mixer {
 
   int voicesInUse() const;  // channels and one-shots that hold a voice
 
+  // Whether an open AudioDevice plays this mixer. While one does, a deferred clip that starts
+  // playing is prepared on a worker thread at once, so the audio thread finds it made (or waits
+  // for it briefly) instead of making it itself; without one, nothing renders, and nothing made.
+  bool playedByDevice() const;
+
  private:
+  friend class AudioDevice;
+  void SetPlayedByDevice(bool played);
   struct Core;  // voices, buses and the hand-over between the threads (mixer.cpp)
   friend class AudioMixer;
   friend class AudioMixerGroup;

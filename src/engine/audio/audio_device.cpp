@@ -52,6 +52,7 @@ AudioDevice::AudioDevice(Mixer& mixer, AudioDeviceDef def) : mixer_(&mixer) {
   bufferFrames_ = have.samples;
   Log::Info("Audio: output open on driver '" + driver_ + "', 48000 Hz stereo, " +
             std::to_string(bufferFrames_) + " frames per buffer");
+  mixer_->SetPlayedByDevice(true);
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -67,6 +68,7 @@ void AudioDevice::Close() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);  // waits for a callback in progress
     device_ = 0;
+    mixer_->SetPlayedByDevice(false);
   }
   if (ownsSubsystem_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,4 +1,4 @@
-// Clips, mixer groups and exposed parameters: the main-thread side of the mixing graph. Each
+// Mixer groups and exposed parameters: the main-thread side of the mixing graph. Each
 // group is one bus of the output Mixer; attenuations reach the audio thread as linear gains.
 
 #include <algorithm>
@@ -15,29 +15,6 @@ namespace {
 constexpr float kSilenceDb = -80;
 constexpr float kMaxDb = 20;
 }  // namespace
-
-std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, int sampleRate, int channels,
-                                                   std::vector<float> samples) {
-  const char* problem = nullptr;
-  if (channels != 1 && channels != 2)
-    problem = "channels must be 1 or 2";
-  else if (sampleRate < 1 || sampleRate > 384000)
-    problem = "sample rate must be 1 to 384000 Hz";
-  else if (samples.size() % static_cast<size_t>(channels) != 0)
-    problem = "sample count is not a whole number of frames";
-  if (problem) {
-    Log::Error("Audio: clip '" + name + "' refused: " + problem + " (channels " +
-               std::to_string(channels) + ", rate " + std::to_string(sampleRate) + ", samples " +
-               std::to_string(samples.size()) + ")");
-    return nullptr;
-  }
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = std::move(name);
-  clip->sampleRate = sampleRate;
-  clip->channels = channels;
-  clip->samples = std::move(samples);
-  return clip;
-}
 
 float DecibelsToGain(float decibels) {
   if (!(decibels > kSilenceDb)) return 0;  // also NaN

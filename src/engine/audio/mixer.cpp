@@ -113,7 +113,7 @@ double StepOf(const VoiceParams& p) {
 template <int Channels>
 bool MixClip(float* out, int n, const AudioClip& clip, double& pos, double step, bool loop,
              float g0, float g1) {
-  const float* d = clip.samples.data();
+  const float* d = clip.samples().data();
   const int frames = clip.frames();
   const double end = frames;
   const float dg = (g1 - g0) / static_cast<float>(n);
@@ -172,6 +172,7 @@ struct Mixer::Core {
   int busCount = 0;
   float listener = 1;
   bool rendering = false;
+  int devices = 0;                      // open AudioDevices playing this mixer
   mutable std::vector<ClipPtr> parked;  // dropped while a render that may read them was running
 
   // ---- Main thread ----
@@ -257,8 +258,10 @@ struct Mixer::Core {
     slots[i].oneShot = false;
   }
 
-  // Locked.
+  // Locked. A deferred clip begins to be made before the audio thread can see the voice start,
+  // so that thread only ever waits for it, never makes it.
   void Start(int i) {
+    if (devices > 0 && slots[i].clip) slots[i].clip->Prepare();
     VoiceParams& p = params[i];
     ++p.startSerial;
     p.playing = true;
@@ -548,6 +551,20 @@ VoiceId Mixer::PlayOneShot(const VoiceSettings& settings) {
   Log::Error("Audio: all " + std::to_string(kMaxVoices) + " voices are channels; a one-shot of '" +
              (settings.clip ? settings.clip->name : std::string("no clip")) + "' is dropped");
   return {};
+}
+
+bool Mixer::playedByDevice() const {
+  auto lock = core_->Lock();
+  return core_->devices > 0;
+}
+
+void Mixer::SetPlayedByDevice(bool played) {
+  auto lock = core_->Lock();
+  Core& c = *core_;
+  c.devices = std::max(0, c.devices + (played ? 1 : -1));
+  if (c.devices == 0) return;
+  for (int i = 0; i < kMaxVoices; ++i)  // what already plays is made before it is heard
+    if (c.slots[i].inUse && c.slots[i].clip && c.params[i].playing) c.slots[i].clip->Prepare();
 }
 
 int Mixer::voicesInUse() const {

@@ -220,9 +220,12 @@ double Midi(int note) {
 }
 
 ClipPtr Compose(std::string name, const TrackDef& def, std::function<void(Track&)> compose) {
-  Track track(def.seconds, def.channels, def.loop);
-  if (compose) compose(track);
-  return AudioClip::Create(std::move(name), kRate, def.channels, track.Finish(def.peak));
+  return AudioClip::Deferred(std::move(name), kRate, def.channels, Frames(def.seconds),
+                             [def, compose = std::move(compose)] {
+                               Track track(def.seconds, def.channels, def.loop);
+                               if (compose) compose(track);
+                               return track.Finish(def.peak);
+                             });
 }
 
 }  // namespace sky::synth

@@ -128,7 +128,9 @@ struct TrackDef {
   float peak = 0.8f;  // the finished clip is scaled to this peak
 };
 
-// A clip written by `compose` into a Track of the given shape and scaled to its peak.
+// A clip written by `compose` into a Track of the given shape and scaled to its peak. It is a
+// deferred clip (AudioClip::Deferred): nothing is computed until its samples are first needed, and
+// `compose` may then run on a worker thread, so it must only read what never changes.
 ClipPtr Compose(std::string name, const TrackDef& def, std::function<void(Track&)> compose);
 
 }  // namespace sky::synth
