@@ -20,6 +20,13 @@ void CoinsManager::UpdateAllCoinsTextUI() {
 }
 
 void CoinsManager::Update() {
+  // The wallet stored its balance when it woke, so a missing entry means the saved data was
+  // erased meanwhile (the title's erase, the map's developer key): a fresh start, not a balance
+  // to write back.
+  if (!prefkeys::kCoins.Has(scene().prefs())) {
+    Coins = StartCoins;
+    UpdateAllCoinsTextUI();
+  }
   if (prefkeys::kCoins.Get(scene().prefs()) != Coins) {
     prefkeys::kCoins.Set(scene().prefs(), Coins);
     UpdateAllCoinsTextUI();

@@ -5,7 +5,8 @@
 // scene to scene.
 //
 // The in-memory balance wins: a value written straight into the store while a wallet lives is
-// overwritten on the wallet's next frame. The level-complete screen pays into the store
+// overwritten on the wallet's next frame. Erasing the saved data is a fresh start: a wallet that
+// finds its entry gone goes back to StartCoins. The level-complete screen pays into the store
 // directly, so it carries no wallet.
 
 #include <string>

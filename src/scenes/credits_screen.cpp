@@ -117,7 +117,7 @@ void BuildCreditsScreen(Scene& scene) {
   GameObject& flow = scene.CreateObject("LevelLoader");
   LevelLoader& loader = AddLevelLoader(scene, flow, hud);
   Button& back =
-      AddLabelledButton(scene, h, "BackButton", RectDef::Place({0, 1}, {40, -40}, {260, 110}),
+      AddLabelledButton(scene, h, "BackButton", RectDef::Place({0, 1}, {40, -40}, {260, 120}),
                         "Back", {.accent = false, .fontSize = 48, .cornerRadius = 34});
   back.onClick.AddListener([&loader] { loader.LoadMenu(); });
   AddMenuKeys(hud, &back, &back);

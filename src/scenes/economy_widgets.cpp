@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/coins_manager.h"
 #include "engine/anim/particles.h"
 #include "engine/render/render.h"
 #include "engine/scene.h"
@@ -54,6 +55,27 @@ GameObject& AddLabel(Scene& scene, const std::string& name, Transform* parent, R
   GameObject& o = CreateUiObject(scene, name, parent, rect);
   o.AddComponent<Text>(std::move(def));
   return o;
+}
+
+WalletPill AddWalletPill(Scene& scene, Transform* parent, RectDef rect) {
+  GameObject& pill = CreateUiObject(scene, "CoinsDisplay", parent, rect);
+  pill.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+                                    .look = ImageLook::Rounded,
+                                    .cornerRadius = rect.sizeDelta.y / 2,
+                                    .outlineWidth = 4,
+                                    .outlineColor = UiPalette::kPanelRim,
+                                    .raycastTarget = false});
+  const float h = rect.sizeDelta.y;
+  AddCoinIcon(scene, &pill.transform(),
+              RectDef::Place({0, 0.5f}, {h / 6, 0}, {h * 0.7f, h * 0.7f}));
+  Text& label =
+      *AddLabel(scene, "CoinsText", &pill.transform(),
+                RectDef::Place({1, 0.5f}, {-h / 3, 0}, {rect.sizeDelta.x - h - 20, h - 20}),
+                {.fontSize = h * 8 / 15, .alignment = TextAnchor::MiddleRight, .bold = true})
+           .GetComponent<Text>();
+  CoinsManager& wallet = CreateUiObject(scene, "Wallet", parent).AddComponent<CoinsManager>();
+  wallet.allCoinsTextUI = {label};
+  return {pill, wallet};
 }
 
 GameObject& AddCoinIcon(Scene& scene, Transform* parent, RectDef rect) {

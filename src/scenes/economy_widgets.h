@@ -24,6 +24,16 @@ GameObject& AddLabel(Scene& scene, const std::string& name, Transform* parent, R
 // A gold coin filling `rect` under `parent`.
 GameObject& AddCoinIcon(Scene& scene, Transform* parent, RectDef rect);
 
+// The balance pill (a coin and the number) in `rect` under `parent`, with the scene's wallet
+// showing on it. Every screen that shows coins carries one; the wallet stores the starting purse
+// the first time any of them opens.
+class CoinsManager;
+struct WalletPill {
+  GameObject& pill;
+  CoinsManager& wallet;
+};
+WalletPill AddWalletPill(Scene& scene, Transform* parent, RectDef rect);
+
 // A padlock filling `rect` under `parent`.
 GameObject& AddPadlockIcon(Scene& scene, Transform* parent, RectDef rect);
 

@@ -549,7 +549,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   GameObject& settingsPage = page("SettingsPage", "Settings");
   // Settings sits in the panel's top-right corner.
   menuButtonAt(mainPage, "SettingsButton", "Settings",
-               RectDef::Place({1, 1}, {-30, -30}, {220, 90}), false, 32)
+               RectDef::Place({1, 1}, {-30, -30}, {220, 120}), false, 36)
       .onClick.AddListener([&menu] { menu.GoToSettings(); });
   Button& toControls =
       menuButton(settingsPage, "ControlsButtonInSettings", "Controls", -200, false);

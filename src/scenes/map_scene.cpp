@@ -26,6 +26,7 @@
 #include "player/player_movement.h"
 #include "presentation/camera_follow.h"
 #include "presentation/world_pin.h"
+#include "scenes/economy_widgets.h"
 #include "scenes/game_levels.h"
 #include "scenes/map_classes.h"
 #include "scenes/screen_widgets.h"
@@ -319,6 +320,7 @@ void BuildMapScene(Scene& scene) {
       .onClick.AddListener([loader = rig.gameManager->levelLoader] {
         if (LevelLoader* l = loader.Get()) l->LoadShop();
       });
+  AddWalletPill(scene, back, RectDef::Place({0, 1}, {40, -170}, {340, 120}));
   AdPanel& adPanel = BuildAdPanel(scene, hud);
 
   std::vector<LvButton*> levels = scene.FindObjectsOfType<LvButton>(true);

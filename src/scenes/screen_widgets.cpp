@@ -38,7 +38,10 @@ void BuildScreenStage(Scene& scene, const ScreenStageDef& def) {
   cam.transform().SetPosition(Vec3{0, 1.5f, -10});
   cam.AddComponent<Camera>(CameraDef{.orthographicSize = 6, .postProcessing = true});
   cam.AddComponent<ControllingCameraAspectScript>();
-  BuildBackdrop(scene, BackdropDef{.width = 40, .viewHeight = 16, .seed = def.seed}, {0, 1.5f});
+  const Backdrop sky =
+      BuildBackdrop(scene, BackdropDef{.width = 40, .viewHeight = 16, .seed = def.seed}, {0, 1.5f});
+  sky.stars->transform().SetPosition(Vec2{0, 1.5f} + def.starsShift);
+  sky.clouds->transform().SetPosition(Vec2{0, 1.5f} + def.cloudsShift);
   if (!def.ground) return;
 
   GameObject& ground = scene.CreateObject("Ground");

@@ -39,6 +39,10 @@ struct ScreenStageDef {
   float characterX = -4;
   float boxX = -1.5f;
   float finishX = 4.5f;
+  // Moves the stars with the moon, and the clouds, in world units: a screen keeps them clear of
+  // its name and buttons.
+  Vec2 starsShift{};
+  Vec2 cloudsShift{};
 };
 
 // The main camera (fitted to 16:9) and the world's look behind a screen's canvas.

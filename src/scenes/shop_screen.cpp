@@ -136,18 +136,8 @@ void BuildShopScreen(Scene& scene) {
   Transform* h = &hud.transform();
 
   // ---- The balance, above both panels ----
-  GameObject& pill =
-      CreateUiObject(scene, "CoinsDisplay", h, RectDef::Place({1, 1}, {-40, -30}, {400, 120}));
-  pill.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
-                                    .look = ImageLook::Rounded,
-                                    .cornerRadius = 60,
-                                    .outlineWidth = 4,
-                                    .outlineColor = UiPalette::kPanelRim});
-  AddCoinIcon(scene, &pill.transform(), RectDef::Place({0, 0.5f}, {20, 0}, {84, 84}));
-  Text* coinsText = AddLabel(scene, "CoinsText", &pill.transform(),
-                             RectDef::Place({1, 0.5f}, {-40, 0}, {260, 100}),
-                             {.fontSize = 64, .alignment = TextAnchor::MiddleRight, .bold = true})
-                        .GetComponent<Text>();
+  const WalletPill purse = AddWalletPill(scene, h, RectDef::Place({1, 1}, {-40, -30}, {400, 120}));
+  GameObject& pill = purse.pill;
   Animator& moreCoins = AddTriggeredTween(pill, "MoreCoins", Tweens::Pop(1.15f, 0.45f));
   GameObject& plus =
       AddLabel(scene, "PlusFifty", h, RectDef::Place({1, 1}, {-140, -160}, {200, 80}),
@@ -156,9 +146,7 @@ void BuildShopScreen(Scene& scene) {
   ParticleSystem& burst =
       AddCoinBurst(scene, &pill.transform(), RectDef::Place({0, 0.5f}, {62, 0}, {10, 10}));
 
-  GameObject& walletObject = CreateUiObject(scene, "Wallet", h);
-  CoinsManager& wallet = walletObject.AddComponent<CoinsManager>();
-  wallet.allCoinsTextUI = {coinsText};
+  CoinsManager& wallet = purse.wallet;
 
   GameObject& loaderObject = scene.CreateObject("LevelLoader");
   LevelLoader& loader = AddLevelLoader(scene, loaderObject, hud);

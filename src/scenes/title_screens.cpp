@@ -6,6 +6,7 @@
 #include "flow/level_loader.h"
 #include "flow/menu.h"
 #include "presentation/open_link.h"
+#include "scenes/economy_widgets.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
 
@@ -66,9 +67,9 @@ void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu) {
   OpenLink& link = links.AddComponent<OpenLink>();
 
   Button& erase =
-      AddLabelledButton(scene, hud, "EraseButton", RectDef::Place({0, 0}, {40, 36}, {420, 92}),
+      AddLabelledButton(scene, hud, "EraseButton", RectDef::Place({0, 0}, {40, 30}, {420, 120}),
                         "Erase saved data", {.accent = false, .fontSize = 36});
-  Text& note = AddLabel(scene, hud, "EraseNote", RectDef::Place({0, 0}, {490, 36}, {700, 92}),
+  Text& note = AddLabel(scene, hud, "EraseNote", RectDef::Place({0, 0}, {490, 30}, {700, 120}),
                         {.text = "Saved data erased: a fresh start",
                          .fontSize = 38,
                          .alignment = TextAnchor::MiddleLeft});
@@ -116,7 +117,15 @@ void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu) {
 
 void BuildStartupTitle(Scene& scene) {
   const TitleParts<Fake_Menu> title = BuildTitleParts<Fake_Menu>(
-      scene, "TitleScreen", {.seed = 3, .characterX = -7.2f, .boxX = -5.4f, .finishX = 7.2f},
+      scene, "TitleScreen",
+      // The moon sits low at the right, below the purse, and the clouds drift along the top
+      // edge: both clear of the name and the buttons.
+      {.seed = 3,
+       .characterX = -7.2f,
+       .boxX = -5.4f,
+       .finishX = 7.2f,
+       .starsShift = {-0.6f, -3},
+       .cloudsShift = {-8.5f, 0.5f}},
       "Flip gravity, carry boxes, reach the light", &Fake_Menu::fake_StartGame);
   Fake_Menu& menu = title.menu;
   Transform* h = &title.hud.transform();
@@ -129,19 +138,21 @@ void BuildStartupTitle(Scene& scene) {
                        {"SettingsButton", "Settings", &Fake_Menu::fakeLoadSettings},
                        {"CreditsButton", "Credits", &Fake_Menu::fakeLoadCredits}};
   for (int i = 0; i < 3; ++i) {
-    const RectDef rect = RectDef::Place({0.5f, 0.5f}, {(i - 1) * 370.f, -140}, {330, 112});
+    const RectDef rect = RectDef::Place({0.5f, 0.5f}, {(i - 1) * 370.f, -140}, {330, 120});
     AddLabelledButton(scene, h, row[i].name, rect, row[i].label, kMain)
         .onClick.AddListener([&menu, action = row[i].action] { (menu.*action)(); });
   }
 
-  AddSignIn(scene, h, menu, RectDef::Place({0, 1}, {40, -40}, {280, 100}), kCorner,
-            RectDef::Place({0, 1}, {44, -152}, {560, 100}));
+  AddSignIn(scene, h, menu, RectDef::Place({0, 1}, {40, -40}, {280, 120}), kCorner,
+            RectDef::Place({0, 1}, {44, -172}, {560, 100}));
   // Beside the title there is room for a narrow block of two lines.
   menu.signInStatus->alignment = TextAnchor::UpperLeft;
   menu.signInStatus->wrap = true;
-  AddLabelledButton(scene, h, "QuitButton", RectDef::Place({1, 1}, {-40, -40}, {220, 100}), "Quit",
+  AddLabelledButton(scene, h, "QuitButton", RectDef::Place({1, 1}, {-40, -40}, {220, 120}), "Quit",
                     kCorner)
       .onClick.AddListener([&menu] { menu.QuitGame(); });
+  // The purse is there from the very first start, before any level pays into it.
+  AddWalletPill(scene, h, RectDef::Place({1, 1}, {-40, -180}, {340, 120}));
 
   AddEraseControls(scene, h, menu);
 
@@ -158,11 +169,12 @@ void BuildTitleMenu(Scene& scene) {
       "Ready for another flight?", &Menu::StartGame);
   Menu& menu = title.menu;
   Transform* h = &title.hud.transform();
-  AddSignIn(scene, h, menu, RectDef::Place({0.5f, 0.5f}, {-190, -140}, {340, 112}), kMain,
+  AddSignIn(scene, h, menu, RectDef::Place({0.5f, 0.5f}, {-190, -140}, {340, 120}), kMain,
             RectDef::Place({0.5f, 0.5f}, {0, -250}, {1200, 56}));
-  AddLabelledButton(scene, h, "QuitButton", RectDef::Place({0.5f, 0.5f}, {190, -140}, {340, 112}),
+  AddLabelledButton(scene, h, "QuitButton", RectDef::Place({0.5f, 0.5f}, {190, -140}, {340, 120}),
                     "Quit", kMain)
       .onClick.AddListener([&menu] { menu.QuitGame(); });
+  AddWalletPill(scene, h, RectDef::Place({1, 1}, {-40, -40}, {340, 120}));
 }
 
 }  // namespace sky

@@ -174,8 +174,8 @@ TEST(ExitSafety, ErasingOnTheTitleIsOnDiskAtTheNextStart) {
   const GameRun run =
       RunQuietly("--headless --data-dir " + dir.path.string() + " --script " + script.string());
   EXPECT_EQ(run.code, 0) << run.out;
-  // Only what the title screen writes again: the first skin.
-  EXPECT_EQ(Stored(dir), json({{"Skin0", 1}}));
+  // Only what the title screen writes again: the first skin and the starting purse it shows.
+  EXPECT_EQ(Stored(dir), json({{"Coins", 1000}, {"Skin0", 1}}));
 }
 
 TEST(ExitSafety, ClosingTheWindowMidLevelKeepsEverything) {

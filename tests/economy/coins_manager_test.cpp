@@ -91,5 +91,17 @@ TEST(CoinsManager, TheWalletUndoesOutsideChangesToLabelsAndStore) {
   EXPECT_EQ(prefkeys::kCoins.Get(scene.prefs()), 1000);
 }
 
+// Erasing every saved entry while a wallet shows is a fresh start, not a balance to write back.
+TEST(CoinsManager, ErasingTheSavedDataGoesBackToTheStartAmount) {
+  Scene scene;
+  prefkeys::kCoins.Set(scene.prefs(), 50);
+  Wallet w(scene);
+  scene.prefs().DeleteAll();
+  scene.RunFrame(kDt);
+  EXPECT_EQ(w.wallet->Coins, 1000);
+  EXPECT_EQ(w.first->text, "1000");
+  EXPECT_EQ(prefkeys::kCoins.Get(scene.prefs()), 1000);
+}
+
 }  // namespace
 }  // namespace sky

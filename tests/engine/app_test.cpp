@@ -286,8 +286,8 @@ TEST(Binary, HeadlessRunsDumpsPrefsAndRefusesBadInput) {
   const std::string data = " --data-dir " + dir.path.string();
   GameRun ok = RunGame("--headless --frames 3 --dump-prefs" + data);
   EXPECT_EQ(ok.code, 0) << ok.out;
-  // The start-up title's one entry: the first skin is owned.
-  EXPECT_NE(ok.out.find("{\"Skin0\":1}"), std::string::npos) << ok.out;
+  // The start-up title's entries: the starting purse it shows, and the first skin owned.
+  EXPECT_NE(ok.out.find("{\"Coins\":1000,\"Skin0\":1}"), std::string::npos) << ok.out;
 
   GameRun unknown = RunGame("--headless --wat");
   EXPECT_EQ(unknown.code, 2);

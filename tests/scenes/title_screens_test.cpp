@@ -192,23 +192,26 @@ TEST_F(TitleScreensTest, EraseAsksFirstThenClearsEverythingButTheFirstSkin) {
     EXPECT_EQ(prefs().Entries(), before);
   }
 
-  // Erased: everything goes, progress and settings alike; the first skin stays owned.
+  // Erased: everything goes, progress and settings alike; the first skin stays owned and the
+  // purse on the title starts again from the starting amount.
   Click("EraseButton");
   Click("EraseConfirmButton");
   EXPECT_FALSE(Shown("ErasePanel"));
   EXPECT_TRUE(Shown("EraseNote"));
   scene.RunFrame(kDt);
-  ASSERT_EQ(prefs().Entries().size(), 1u);
+  ASSERT_EQ(prefs().Entries().size(), 2u);
   EXPECT_EQ(prefs().GetInt("Skin0"), 1);
-  // Every key now reads its default: level 1 only, no coins stored, no age answer.
+  EXPECT_EQ(prefkeys::kCoins.Get(prefs()), 1000);
+  EXPECT_EQ(TextOf("CoinsText"), "1000");
+  // Every other key now reads its default: level 1 only, no age answer.
   EXPECT_EQ(prefkeys::kLevelReached.Get(prefs()), 0);
-  EXPECT_FALSE(prefkeys::kCoins.Has(prefs()));
   EXPECT_EQ(prefkeys::kOver13.Get(prefs()), 0);
 
   // The next title screen behaves like a first start.
   Open(scenes::kTitleMenu);
-  ASSERT_EQ(prefs().Entries().size(), 1u);
+  ASSERT_EQ(prefs().Entries().size(), 2u);
   EXPECT_EQ(prefs().GetInt("Skin0"), 1);
+  EXPECT_EQ(prefkeys::kCoins.Get(prefs()), 1000);
 }
 
 }  // namespace
