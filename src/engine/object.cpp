@@ -383,14 +383,28 @@ void Behaviour::RunTimers(double now) {
   std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
 }
 
-void ReportMissingReference(const Component& who, std::string_view className,
-                            std::string_view field) {
+namespace {
+
+// True the first time `who` reports `field` missing. A component's handle is never reused with
+// the same generation, so a new component starts with a clean slate.
+bool FirstReport(const Component& who, std::string_view field) {
   static std::set<std::pair<uint64_t, std::string>, std::less<>> reported;
   const Handle h = who.handle();
   const uint64_t id = (static_cast<uint64_t>(h.index) << 32) | h.generation;
-  if (!reported.emplace(id, std::string(field)).second) return;
+  return reported.emplace(id, std::string(field)).second;
+}
+
+}  // namespace
+
+void ReportMissingReference(const Component& who, std::string_view className,
+                            std::string_view field) {
+  if (!FirstReport(who, field)) return;
   Log::Error(std::string(className) + " on '" + who.gameObject().name + "': the reference '" +
              std::string(field) + "' is not set");
+}
+
+void ReportMissingOnce(const Component& who, std::string_view field, std::string_view message) {
+  if (FirstReport(who, field)) Log::Error(message);
 }
 
 // ---- GameObject ----

@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/assert.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 
@@ -73,8 +74,10 @@ class Ref {
     Object* o = Object::Resolve(handle_);
     return o ? static_cast<T*>(o) : nullptr;
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Dereferencing asks for a live target: an empty Ref here is a programming error (test it,
+  // or use Get, first).
+  T* operator->() const { return Live(__PRETTY_FUNCTION__); }
+  T& operator*() const { return *Live(__PRETTY_FUNCTION__); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsValid() const { return Get() != nullptr; }
   Handle handle() const { return handle_; }
@@ -85,6 +88,12 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
  private:
+  T* Live(const char* where) const {
+    T* target = Get();
+    SKY_ASSERT(target, std::string("an empty Ref was dereferenced in ") + where);
+    return target;
+  }
+
   Handle handle_;
 };
 
@@ -429,10 +438,27 @@ struct Prefab {
   std::function<void(GameObject& root)> build;
 };
 
-// A null required reference is an authoring fault of the scene: the step that needs it returns
-// early for that frame. This logs it once per component and field, naming both.
+// A null required reference is an authoring fault of the scene, not of the engine: the step that
+// needs it returns early for that frame and the fault is logged once per component and field, so
+// a scene that stays broken says so once, not every frame.
+//
+//   if (!RequireRef(*this, rb, "PlayerMovement", "rb")) return;
+//   // logs "PlayerMovement on 'Player': the reference 'rb' is not set" the first time
+//
+// ReportMissingReference logs that standard line; ReportMissingOnce logs a component's own words
+// for the fault under the same once-per-field rule.
 void ReportMissingReference(const Component& who, std::string_view className,
                             std::string_view field);
+void ReportMissingOnce(const Component& who, std::string_view field, std::string_view message);
+
+// True when `ref` is set; otherwise reports the field missing (once) and answers false.
+template <class T>
+bool RequireRef(const Component& who, const Ref<T>& ref, std::string_view className,
+                std::string_view field) {
+  if (ref) return true;
+  ReportMissingReference(who, className, field);
+  return false;
+}
 
 // ---- template definitions ----
 

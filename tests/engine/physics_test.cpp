@@ -580,6 +580,18 @@ TEST_F(PhysicsTest, DestroyingTheOtherSideInsideEnterIsSafe) {
   EXPECT_EQ(scene.Find("spawned"), nullptr);
 }
 
+// Steps the world from inside its own contact callback: a programming error.
+struct NestedStepper : Behaviour {
+  void OnCollisionEnter(const Collision2D&) override { scene().physics().Step(Time::kFixedStep); }
+};
+
+TEST_F(PhysicsTest, SteppingFromAContactCallbackStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Plate("plate").AddComponent<NestedStepper>();
+  Box("box", {0, 0.5f});
+  EXPECT_DEATH(Run(1), "PhysicsWorld::Step called from a contact callback");
+}
+
 TEST_F(PhysicsTest, TurningATouchingColliderIntoATriggerSwitchesEventKinds) {
   GameObject& plate = Plate("plate");
   auto& log = plate.AddComponent<ContactLog>();

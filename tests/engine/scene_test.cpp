@@ -218,6 +218,30 @@ TEST(Ref, ANewObjectInAFreedSlotDoesNotReviveAnOldRef) {
   EXPECT_FALSE(none.handle().IsValid());
 }
 
+TEST(Ref, AMissingRequiredReferenceIsLoggedOncePerComponentAndField) {
+  Scene scene;
+  LogCapture log;
+  Log::SetConsoleEcho(false);
+  Component& a = scene.CreateObject("A").AddComponent<Behaviour>();
+  Component& b = scene.CreateObject("B").AddComponent<Behaviour>();
+  Ref<GameObject> unset;
+  Ref<GameObject> set = scene.CreateObject("Target");
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_FALSE(RequireRef(a, unset, "Door", "target"));
+    EXPECT_FALSE(RequireRef(b, unset, "Door", "target"));
+    EXPECT_TRUE(RequireRef(a, set, "Door", "other"));
+    ReportMissingOnce(a, "labels", "Door on 'A' lacks its labels");
+    ReportMissingOnce(a, "target", "said once already, as the standard line");
+  }
+  Log::SetConsoleEcho(true);
+  EXPECT_EQ(log.Count("Door on 'A': the reference 'target' is not set"), 1);
+  EXPECT_EQ(log.Count("Door on 'B': the reference 'target' is not set"), 1);
+  EXPECT_EQ(log.Count("Door on 'A' lacks its labels"), 1);
+  EXPECT_FALSE(log.Contains("said once already"));
+  EXPECT_FALSE(log.Contains("'other'"));
+  EXPECT_EQ(log.lines().size(), 3u);
+}
+
 // A single-instance manager in the usual shape: a class-wide weak instance, a later duplicate
 // removes itself.
 struct Manager : Behaviour {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assert.h"
 #include "engine/log.h"
 
 namespace sky::detail {
@@ -112,7 +113,11 @@ void PhysicsWorld::RemoveStatic(Collider2D& c) {
 // ---- the step ----
 
 void PhysicsWorld::Step(float dt) {
-  if (dispatching_) {
+  // Contact and trigger callbacks run inside the step: a step from one would re-enter Box2D and
+  // the dispatch loop. Builds without assertions log it and go on without the nested step.
+  SKY_ASSERT(!dispatching_ && !world.IsLocked(),
+             "PhysicsWorld::Step called from a contact callback");
+  if (dispatching_ || world.IsLocked()) {
     Log::Error("Physics2D::Step called from a contact callback; ignored");
     return;
   }
