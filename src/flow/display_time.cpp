@@ -34,7 +34,8 @@ void Display_Time::Start() {
   time = 0;
   highscore = prefkeys::kHighscore.Get(scene().prefs(), WhichLIsIt);
   if (!highscoreText || !bestMin) {
-    Log::Error("Display_Time on '" + gameObject().name + "' lacks its best-time labels");
+    ReportMissingOnce(*this, "highscoreText",
+                      "Display_Time on '" + gameObject().name + "' lacks its best-time labels");
     return;
   }
   const TimeText best = FormatTime(highscore);
@@ -49,10 +50,8 @@ void Display_Time::Update() {
   const int minutes = static_cast<int>(std::floor(time / 60.f));
   time += scene().time().deltaTime();
   if (!timerText || !timerMin) {
-    if (!reportedMissingLabels_) {
-      reportedMissingLabels_ = true;
-      Log::Error("Display_Time on '" + gameObject().name + "' lacks its clock labels");
-    }
+    ReportMissingOnce(*this, "timerText",
+                      "Display_Time on '" + gameObject().name + "' lacks its clock labels");
     return;
   }
   if (minutes != 0) {

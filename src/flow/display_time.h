@@ -53,7 +53,6 @@ class Display_Time : public Behaviour {
   void Update() override;
 
  private:
-  bool reportedMissingLabels_ = false;
 };
 
 }  // namespace sky

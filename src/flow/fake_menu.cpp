@@ -11,10 +11,8 @@ LevelLoader* Fake_Menu::ActivateLoader() {
   GameObject* holder = levelLoaderO.Get();
   LevelLoader* loader = holder ? holder->GetComponent<LevelLoader>() : nullptr;
   if (!loader) {
-    if (!reportedMissingLoader_) {
-      reportedMissingLoader_ = true;
-      Log::Error("Fake_Menu on '" + gameObject().name + "' has no level loader object");
-    }
+    ReportMissingOnce(*this, "levelLoaderO",
+                      "Fake_Menu on '" + gameObject().name + "' has no level loader object");
     return nullptr;
   }
   // The loader's routine only runs on an active object.

@@ -22,7 +22,6 @@ class Fake_Menu : public TitleMenuBase {
 
  private:
   LevelLoader* ActivateLoader();
-  bool reportedMissingLoader_ = false;
 };
 
 }  // namespace sky

@@ -17,10 +17,7 @@ void FinishPoint::Update() {
 
   GameObject* character = player.Get();
   if (!character) {
-    if (!reportedMissing_) {
-      reportedMissing_ = true;
-      Log::Error("FinishPoint on '" + gameObject().name + "' has no player");
-    }
+    ReportMissingOnce(*this, "player", "FinishPoint on '" + gameObject().name + "' has no player");
     return;
   }
   const Vec2 offset = transform().position().xy() - character->transform().position().xy();
@@ -37,7 +34,8 @@ void FinishPoint::Update() {
   if (Display_Time* clock = timeDisplayer.Get())
     clock->SaveTime();
   else
-    Log::Error("FinishPoint on '" + gameObject().name + "' has no level clock");
+    ReportMissingOnce(*this, "timeDisplayer",
+                      "FinishPoint on '" + gameObject().name + "' has no level clock");
   StartRoutine(FinishLevel());
 }
 
@@ -48,7 +46,8 @@ Routine FinishPoint::FinishLevel() {
   if (GameManager* manager = gameManagerScript.Get())
     manager->CompleteLevel();
   else
-    Log::Error("FinishPoint on '" + gameObject().name + "' has no game manager");
+    ReportMissingOnce(*this, "gameManagerScript",
+                      "FinishPoint on '" + gameObject().name + "' has no game manager");
 }
 
 }  // namespace sky

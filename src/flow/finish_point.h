@@ -41,7 +41,6 @@ class FinishPoint : public Behaviour {
 
  private:
   Routine FinishLevel();
-  bool reportedMissing_ = false;
 };
 
 }  // namespace sky

@@ -14,10 +14,9 @@ namespace sky {
 
 LevelLoader* GameManager::RequireLoader() {
   LevelLoader* loader = levelLoader.Get();
-  if (!loader && !reportedMissingLoader_) {
-    reportedMissingLoader_ = true;
-    Log::Error("GameManager on '" + gameObject().name + "' has no level loader");
-  }
+  if (!loader)
+    ReportMissingOnce(*this, "levelLoader",
+                      "GameManager on '" + gameObject().name + "' has no level loader");
   return loader;
 }
 
@@ -64,7 +63,8 @@ void GameManager::LoadNextLevel() {
 void GameManager::Start() {
   uac = mainCamera ? mainCamera->GetComponent<Camera>() : nullptr;
   if (!uac) {
-    Log::Error("GameManager on '" + gameObject().name + "' has no level camera");
+    ReportMissingOnce(*this, "mainCamera",
+                      "GameManager on '" + gameObject().name + "' has no level camera");
     return;
   }
   // Only the two flag values decide at start; anything else keeps the camera as authored.

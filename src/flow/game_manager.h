@@ -60,7 +60,6 @@ class GameManager : public LevelFailure {
   void SetAchievements(const LevelCompletion& completion);
   static bool intToBool(int val) { return val != 0; }
   LevelLoader* RequireLoader();
-  bool reportedMissingLoader_ = false;
 };
 
 }  // namespace sky

@@ -58,10 +58,10 @@ void LevelLoader::LoadLevel(int levelIndex) {
 Routine LevelLoader::LoadRoutine(int levelIndex) {
   if (Animator* overlay = transition.Get()) {
     overlay->SetTrigger("Start");
-  } else if (!reportedMissingTransition_) {
+  } else {
     // An authoring fault; the scene still changes, just without the overlay.
-    reportedMissingTransition_ = true;
-    Log::Error("LevelLoader on '" + gameObject().name + "' has no transition overlay");
+    ReportMissingOnce(*this, "transition",
+                      "LevelLoader on '" + gameObject().name + "' has no transition overlay");
   }
   co_await WaitSeconds(kTransitionWait);
   // Two routines may end in the same frame; the one that finished first keeps its target.

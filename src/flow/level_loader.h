@@ -44,7 +44,6 @@ class LevelLoader : public Behaviour {
 
  private:
   Routine LoadRoutine(int levelIndex);
-  bool reportedMissingTransition_ = false;
 };
 
 }  // namespace sky

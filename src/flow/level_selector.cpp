@@ -50,7 +50,8 @@ void LevelSelector::LoadPosition() {
   playerPos_X = prefkeys::kPlayerPosX.Get(prefs);
   playerPos_Y = prefkeys::kPlayerPosY.Get(prefs);
   if (!character) {
-    Log::Error("LevelSelector on '" + gameObject().name + "' has no character to place");
+    ReportMissingOnce(*this, "player",
+                      "LevelSelector on '" + gameObject().name + "' has no character to place");
   } else if (!std::isfinite(playerPos_X) || !std::isfinite(playerPos_Y)) {
     // A damaged save must not throw the character out of the world; the next pick rewrites it.
     Log::Error(
@@ -88,7 +89,8 @@ void LevelSelector::Select(int level_buildIndex) {
   if (LevelLoader* l = loader.Get())
     l->LoadLevel(level_buildIndex + noRealLevels);
   else
-    Log::Error("LevelSelector on '" + gameObject().name + "' has no level loader");
+    ReportMissingOnce(*this, "loader",
+                      "LevelSelector on '" + gameObject().name + "' has no level loader");
 }
 
 void LevelSelector::Update() {

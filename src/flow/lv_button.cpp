@@ -50,12 +50,14 @@ void LvButton::OnLevelButtonClicked() {
     if (LevelLoader* loader = levelLoader.Get())
       loader->LoadLevel(scenes::LevelToBuildIndex(myIndex));
     else
-      Log::Error("LvButton " + std::to_string(myIndex) + " has no level loader");
+      ReportMissingOnce(*this, "levelLoader",
+                        "LvButton " + std::to_string(myIndex) + " has no level loader");
     return;
   }
   AdPanel* panel = AdPanelScript.Get();
   if (!panel) {
-    Log::Error("LvButton " + std::to_string(myIndex) + " has no ad panel");
+    ReportMissingOnce(*this, "AdPanelScript",
+                      "LvButton " + std::to_string(myIndex) + " has no ad panel");
     return;
   }
   panel->gameObject().SetActive(true);

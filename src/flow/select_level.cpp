@@ -16,7 +16,8 @@ void SelectLevel::Select(int level_buildindex) {
   if (LevelLoader* loader = levelLoader.Get())
     loader->LevelToLoad(level_buildindex + noRealLevels);
   else
-    Log::Error("SelectLevel on '" + gameObject().name + "' has no level loader");
+    ReportMissingOnce(*this, "levelLoader",
+                      "SelectLevel on '" + gameObject().name + "' has no level loader");
 }
 
 void SelectLevel::DeleteProgress() {

@@ -10,9 +10,8 @@
 namespace sky {
 
 void CharacterController::ReportMissing(const char* field) {
-  if (reportedMissing_) return;
-  reportedMissing_ = true;
-  Log::Error("CharacterController on " + gameObject().name + ": " + field + " is not set");
+  ReportMissingOnce(*this, field,
+                    "CharacterController on " + gameObject().name + ": " + field + " is not set");
 }
 
 bool CharacterController::Holding() const {

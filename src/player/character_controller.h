@@ -62,8 +62,6 @@ class CharacterController : public Behaviour {
   void FlipToRight();
   void FlipToLeft();
   void ReportMissing(const char* field);
-
-  bool reportedMissing_ = false;
 };
 
 }  // namespace sky

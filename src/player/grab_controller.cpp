@@ -28,10 +28,8 @@ bool GrabController::MissingReferences() {
                         : !boxHolder  ? "boxHolder"
                                       : nullptr;
   if (!missing) return false;
-  if (!reportedMissing_) {
-    reportedMissing_ = true;
-    Log::Error("GrabController on " + gameObject().name + ": " + missing + " is not set");
-  }
+  ReportMissingOnce(*this, missing,
+                    "GrabController on " + gameObject().name + ": " + missing + " is not set");
   return true;
 }
 

@@ -36,8 +36,6 @@ class GrabController : public Behaviour {
   bool HolderBlocked() const;
   void LoseVanishedBox();
   bool MissingReferences();
-
-  bool reportedMissing_ = false;
 };
 
 }  // namespace sky

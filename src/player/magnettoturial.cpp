@@ -19,9 +19,9 @@ void Magnettoturial::Show(bool on) {
   if (GameObject* text = hintText.Get()) text->SetActive(on);
   if (Animator* animator = Magnetbutton.Get()) {
     animator->SetBool(kParameter, on);
-  } else if (!reportedMissing_) {
-    reportedMissing_ = true;
-    Log::Error("Magnettoturial on " + gameObject().name + ": Magnetbutton is not set");
+  } else {
+    ReportMissingOnce(*this, "Magnetbutton",
+                      "Magnettoturial on " + gameObject().name + ": Magnetbutton is not set");
   }
 }
 

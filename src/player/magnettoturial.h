@@ -22,8 +22,6 @@ class Magnettoturial : public Behaviour {
 
  private:
   void Show(bool on);
-
-  bool reportedMissing_ = false;
 };
 
 }  // namespace sky

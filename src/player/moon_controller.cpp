@@ -10,9 +10,8 @@
 namespace sky {
 
 void MoonController::ReportMissing(const char* field) {
-  if (reportedMissing_) return;
-  reportedMissing_ = true;
-  Log::Error("MoonController on " + gameObject().name + ": " + field + " is not set");
+  ReportMissingOnce(*this, field,
+                    "MoonController on " + gameObject().name + ": " + field + " is not set");
 }
 
 bool MoonController::Holding() const {

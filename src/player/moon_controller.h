@@ -32,8 +32,6 @@ class MoonController : public Behaviour {
   void FlipToRight();
   void FlipToLeft();
   void ReportMissing(const char* field);
-
-  bool reportedMissing_ = false;
 };
 
 }  // namespace sky
