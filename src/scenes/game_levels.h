@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "core/scene_index.h"
 #include "engine/scene.h"
 #include "scenes/level_classes.h"
 #include "scenes/level_rig.h"
@@ -58,7 +59,8 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const std::filesystem::pat
 
 // A screen that shows what is wrong with a map, with a way back (to the title unless another
 // build index is given).
-void BuildErrorScreen(Scene& scene, const std::string& message, int backScene = 0);
+void BuildErrorScreen(Scene& scene, const std::string& message,
+                      int backScene = scenes::kStartupTitle);
 
 // Reads and validates every map in assets/levels. Prints one line per map to `out`; returns the
 // first problem, or nullopt when all maps are good.

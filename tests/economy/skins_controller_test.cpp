@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -62,6 +63,11 @@ struct ChoiceCase {
   int numberBefore;  // the profile panel's skin number before the level starts
   bool storesWhite;  // the controller writes "isWhite" = 1
 };
+
+// The test list shows the case by what it says, not as bytes.
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class SavedChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
