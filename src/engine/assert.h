@@ -7,8 +7,8 @@
 //   SKY_ASSERT(!dispatching_, "PhysicsWorld::Step called from a contact callback");
 //
 // The checks are on in debug builds and in the sanitizer (test) build; an optimised build
-// compiles them out (without evaluating the condition), so code after an assertion that can
-// carry on still does.
+// compiles them out (neither the condition nor the message is evaluated), so code after an
+// assertion that can carry on still does.
 
 #include <string_view>
 
@@ -18,7 +18,8 @@
   ((condition) ? (void)0 : ::sky::AssertionFailed(#condition, (message), __FILE__, __LINE__))
 #else
 #define SKY_ASSERTS_ON 0
-#define SKY_ASSERT(condition, message) ((void)sizeof(static_cast<bool>(condition)))
+#define SKY_ASSERT(condition, message) \
+  ((void)sizeof(static_cast<bool>(condition)), (void)sizeof(message))
 #endif
 
 namespace sky {
