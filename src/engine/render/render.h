@@ -244,6 +244,7 @@ class Renderer {
   // red, green and blue.
   std::vector<uint8_t> overBlack_;
   bool overBlackFailed_ = false;
+  bool overBlackIsShift_ = false;    // the table is d * (255 - a) >> 8, d where a is 0
   std::shared_ptr<Renderer*> self_;  // cameras keep a weak copy to find their last renderer
 };
 

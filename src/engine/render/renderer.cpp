@@ -784,6 +784,7 @@ void Renderer::Vignette(const Camera& camera, const SDL_Rect& viewport) {
   // texture through its general blitter, several times slower.
   if (const RasterTarget* target = painter_.LockTarget(); target && EnsureOverBlack()) {
     const uint8_t* over = overBlack_.data();
+    const bool simple = overBlackIsShift_;
     painter_.ForEachBand(*target, [&](const RasterTarget& part) {
       for (const SDL_Rect& b : bands) {
         const int x0 = std::max(part.x0, viewport.x + b.x);
@@ -794,7 +795,37 @@ void Renderer::Vignette(const Camera& camera, const SDL_Rect& viewport) {
           uint32_t* row = part.pixels + static_cast<ptrdiff_t>(y) * part.stride;
           const uint8_t* alpha =
               v.alpha.data() + static_cast<size_t>(y - viewport.y) * v.width - viewport.x;
-          for (int x = x0; x < x1; ++x) {
+          int x = x0;
+#if defined(__SSE2__)
+          // Where SDL's blend is d * (255 - a) >> 8 (and d where a is 0), four pixels at once.
+          if (simple) {
+            const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+            const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            for (; x + 4 <= x1; x += 4) {
+              uint32_t four = 0;
+              std::memcpy(&four, alpha + x, 4);
+              if (four == 0) continue;
+              __m128i* at = reinterpret_cast<__m128i*>(row + x);
+              const __m128i px = _mm_loadu_si128(at);
+              const __m128i a16 =
+                  _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+              const __m128i spread = _mm_unpacklo_epi16(a16, a16);
+              const __m128i keepLo = _mm_sub_epi16(full, _mm_unpacklo_epi32(spread, spread));
+              const __m128i keepHi = _mm_sub_epi16(full, _mm_unpackhi_epi32(spread, spread));
+              const __m128i lo =
+                  _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), keepLo), 8);
+              const __m128i hi =
+                  _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), keepHi), 8);
+              const __m128i dark =
+                  _mm_or_si128(_mm_andnot_si128(alphaByte, _mm_packus_epi16(lo, hi)),
+                               _mm_and_si128(alphaByte, px));
+              const __m128i clear = _mm_cmpeq_epi32(_mm_unpacklo_epi16(a16, zero), zero);
+              _mm_storeu_si128(
+                  at, _mm_or_si128(_mm_and_si128(clear, px), _mm_andnot_si128(clear, dark)));
+            }
+          }
+#endif
+          for (; x < x1; ++x) {
             const uint32_t a = alpha[x];
             if (a == 0) continue;
             const uint8_t* lut = over + a * 768;
@@ -868,6 +899,14 @@ bool Renderer::EnsureOverBlack() {
   if (soft) SDL_DestroyRenderer(soft);
   SDL_FreeSurface(surface);
   overBlackFailed_ = !ok;
+  // Most SDL builds blend so; then the four-at-once path gives the same bytes.
+  overBlackIsShift_ = ok;
+  for (uint32_t a = 0; ok && a < 256; ++a)
+    for (uint32_t c = 0; c < 768; ++c) {
+      const uint32_t d = c & 255;
+      overBlackIsShift_ =
+          overBlackIsShift_ && overBlack_[a * 768 + c] == (a == 0 ? d : (d * (255 - a)) >> 8);
+    }
   return ok;
 }
 
