@@ -50,6 +50,7 @@ bench: deps-bench build
 	./build/bench/bench/skylift_bench
 	./bench/startup.sh ./build/skylift
 	./bench/memory.sh ./build/skylift
+	./bench/window_cpu.sh ./build/skylift
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
