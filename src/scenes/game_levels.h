@@ -9,7 +9,7 @@
 
 #include "core/scene_index.h"
 #include "engine/scene.h"
-#include "scenes/level_classes.h"
+#include "engine/tiled/level_classes.h"
 #include "scenes/level_rig.h"
 
 namespace sky {

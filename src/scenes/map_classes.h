@@ -6,7 +6,7 @@
 //             prefix ("<myBoxIndex>BoxPosition_X"/"_Y"), unique per box.
 
 #include "engine/math.h"
-#include "scenes/level_classes.h"
+#include "engine/tiled/level_classes.h"
 
 namespace sky {
 

@@ -1,4 +1,4 @@
-#include "scenes/level_classes.h"
+#include "engine/tiled/level_classes.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "core/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
-#include "scenes/level_classes.h"
+#include "engine/tiled/level_classes.h"
 
 namespace sky {
 namespace {
