@@ -10,6 +10,7 @@
 
 namespace sky {
 
+class Scene;
 class Text;
 
 class ControlHint : public Behaviour {
@@ -26,5 +27,13 @@ class ControlHint : public Behaviour {
  private:
   void Refresh();
 };
+
+// A hint line above the character on the HUD `hud`, on a soft plate so it reads over any
+// backdrop, naming the control of `action` for the input `desktop` saw last. Wide enough for the
+// longest control name ("Press Right Shift to change gravity"). It starts hidden, under the HUD's
+// menus: the zone or station that owns it shows it.
+GameObject& AddControlHintPlate(Scene& scene, Transform* hud, DesktopControls* desktop,
+                                const char* name, DesktopAction action, const char* touchText,
+                                const char* purpose);
 
 }  // namespace sky

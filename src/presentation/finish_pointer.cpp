@@ -7,6 +7,7 @@
 #include "engine/render/render.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
+#include "presentation/hud_widgets.h"
 
 namespace sky {
 namespace {
@@ -57,6 +58,42 @@ void FinishPointer::Place() {
   const float bob = kBobPixels * std::sin(scene().time().time() * kBobPerSecond * 6.2831853f);
   rect->anchoredPosition = p.centre + p.direction * bob;
   if (Image* a = arrow.Get()) a->polygon = ArrowToward(p.direction);
+}
+
+FinishPointer& AddFinishPointer(Scene& scene, Transform* hud, Camera* camera, GameObject& finish) {
+  GameObject& holder = CreateUiObject(scene, "FinishPointer", hud, RectDef::Fill());
+  constexpr float kSize = 110;
+  GameObject& marker = CreateUiObject(scene, "FinishMarker", &holder.transform(),
+                                      RectDef{.anchorMin = {0, 0},
+                                              .anchorMax = {0, 0},
+                                              .pivot = {0.5f, 0.5f},
+                                              .sizeDelta = {kSize, kSize}});
+  marker.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(0.7f),
+                                      .look = ImageLook::Circle,
+                                      .outlineWidth = 5,
+                                      .outlineColor = UiPalette::kAccent,
+                                      .raycastTarget = false});
+  GameObject& glyph =
+      CreateUiObject(scene, "Arrow", &marker.transform(), RectDef::Fill(kSize * 0.14f));
+  auto& pointer = holder.AddComponent<FinishPointer>();
+  pointer.arrow = glyph.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent,
+                                                     .look = ImageLook::Polygon,
+                                                     .polygon = FinishPointer::ArrowToward({1, 0}),
+                                                     .raycastTarget = false});
+  GameObject& caption = CreateUiObject(scene, "Caption", &marker.transform(),
+                                       RectDef{.anchorMin = {0.5f, 0},
+                                               .anchorMax = {0.5f, 0},
+                                               .pivot = {0.5f, 1},
+                                               .sizeDelta = {220, 44},
+                                               .anchoredPosition = {0, -4}});
+  caption.AddComponent<Text>(
+      TextDef{.text = "Finish", .fontSize = 32, .color = UiPalette::kAccent, .bold = true});
+  pointer.target = finish;
+  pointer.camera = camera;
+  pointer.marker = marker;
+  PlaceUnderMenus(holder);
+  marker.SetActive(false);
+  return pointer;
 }
 
 }  // namespace sky

@@ -15,6 +15,7 @@ namespace sky {
 
 class Camera;
 class Image;
+class Scene;
 
 class FinishPointer : public Behaviour {
  public:
@@ -49,5 +50,9 @@ class FinishPointer : public Behaviour {
  private:
   bool pointing_ = false;
 };
+
+// The finish's marker on the HUD `hud`: a round arrow with a "Finish" caption, shown by a
+// FinishPointer while `finish` is out of the view of `camera`. It goes under the HUD's menus.
+FinishPointer& AddFinishPointer(Scene& scene, Transform* hud, Camera* camera, GameObject& finish);
 
 }  // namespace sky

@@ -9,25 +9,18 @@
 
 #include "core/layers.h"
 #include "core/scene_index.h"
-#include "engine/anim/anim.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "flow/display_time.h"
-#include "flow/finish_point.h"
-#include "flow/game_manager.h"
-#include "flow/level_loader.h"
-#include "player/box_gravity.h"
-#include "player/grab_controller.h"
-#include "player/magnettoturial.h"
-#include "player/player_movement.h"
-#include "player/switch.h"
+#include "flow/flow_classes.h"
+#include "mechanics/mechanics_classes.h"
+#include "player/player_classes.h"
 #include "presentation/art/backgrounds.h"
 #include "presentation/art/pieces.h"
 #include "scenes/level_reload.h"
 #include "scenes/level_rig.h"
-#include "scenes/map_classes.h"
 #include "scenes/screen_widgets.h"
 
 namespace sky {
@@ -36,48 +29,10 @@ namespace fs = std::filesystem;
 const LevelClassRegistry& GameLevelClasses() {
   static const LevelClassRegistry registry = [] {
     LevelClassRegistry r;
-    // Where the character starts, and in which gravity mode.
-    r.Register({"Player", {{"MoonGravityOn", TiledPropertyType::Bool, false}}, {}});
-    r.Register({"FinishPoint",
-                {{"rotationSpeed", TiledPropertyType::Int, 1000, false, -36000, 36000},
-                 {"scaleSpeed", TiledPropertyType::Int, 100, false, 0, 10000}},
-                [](LevelObject& o) {
-                  auto& finish = o.object().AddComponent<FinishPoint>();
-                  finish.rotationSpeed = o.Int("rotationSpeed");
-                  finish.scaleSpeed = o.Int("scaleSpeed");
-                  AddFinishArt(o.object());
-                }});
-    // A movable crate the magnet can carry; its size is the rectangle's.
-    r.Register({"Box",
-                {},
-                [](LevelObject& o) {
-                  GameObject& box = o.object();
-                  box.tag = "Box";
-                  box.layer = Layers::Box;
-                  const Vec2 size = o.source().size.x > 0 ? o.source().size : Vec2{1, 1};
-                  auto& rb = box.AddComponent<Rigidbody2D>(BodyDef{});
-                  box.AddComponent<BoxCollider2D>(BoxColliderDef{.size = size, .friction = 0.6f});
-                  box.AddComponent<BoxGravity>().rb = rb;
-                  AddBoxArt(box, size);
-                },
-                ShapeRule::RectangleOrPoint});
-    // A gravity switch station; the character toggles earth and moon mode within one unit of it.
-    r.Register({"Switch", {}, [](LevelObject& o) {
-                  auto& station = o.object().AddComponent<Switch>();
-                  station.myPos = o.object();
-                  AddSwitchStationArt(o.object());
-                }});
-    // The magnet tutorial's hint zone: the magnet control animates while the character is inside.
-    RegisterMapClasses(r);
-    r.Register({"MagnetHint",
-                {},
-                [](LevelObject& o) {
-                  o.object().layer = Layers::Trigger;
-                  o.object().AddComponent<BoxCollider2D>(
-                      BoxColliderDef{.size = o.source().size, .isTrigger = true});
-                  o.object().AddComponent<Magnettoturial>();
-                },
-                ShapeRule::Rectangle});
+    r.SetGroundLayer(Layers::Ground);
+    RegisterPlayerClasses(r);
+    RegisterMechanicsClasses(r);
+    RegisterFlowClasses(r);
     return r;
   }();
   return registry;
@@ -207,32 +162,15 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
                 BackdropDef{.width = std::max(40.f, map.sizeInUnits.x + 20),
                             .viewHeight = map.sizeInUnits.y + 20},
                 {map.sizeInUnits.x * 0.5f, map.sizeInUnits.y * 0.5f});
-  BuildLevel(scene, map, classes, [](GameObject& g, const TiledObject& o) {
+  const LevelBuild level = BuildLevel(scene, map, classes, [](GameObject& g, const TiledObject& o) {
     if (o.shape == TiledShape::Polygon)
       AddGroundArt(g, o.points);
     else if (o.shape == TiledShape::Rectangle)
       AddGroundArt(g, o.size);
   });
   const LevelRig rig = BuildLevelRig(scene, def);
-
-  for (FinishPoint* finish : scene.FindObjectsOfType<FinishPoint>(true)) {
-    finish->player = rig.character;
-    finish->movementScript = rig.driver;
-    finish->gameManagerObject = rig.gameManager->gameObject();
-    finish->timeDisplayer = rig.clock;
-  }
-  if (FinishPoint* finish = scene.FindObjectOfType<FinishPoint>(true))
-    AddFinishPointer(scene, rig, finish->gameObject());
-  for (BoxGravity* box : scene.FindObjectsOfType<BoxGravity>(true))
-    box->movementScript = rig.driver;
-  for (Switch* station : scene.FindObjectsOfType<Switch>(true)) {
-    station->movement = rig.driver;
-    station->Player = rig.character;
-    station->aniamtor = station->GetComponent<Animator>();
-    AddSwitchPrompt(scene, rig, *station);
-  }
-  for (Magnettoturial* hint : scene.FindObjectsOfType<Magnettoturial>(true))
-    AddMagnetHint(scene, rig, *hint);
+  const LevelRigContext context = LinkContext(rig);
+  level.Link(LevelContext(context));
   return rig;
 }
 

@@ -14,7 +14,7 @@
 
 namespace sky {
 
-// Every class a designer may place in a level map.
+// Every class a designer may place in a level map: what each game folder registers.
 const LevelClassRegistry& GameLevelClasses();
 
 // The folder holding levels/*.tmj: $SKYLIFT_ASSETS, else the nearest "assets" folder above the
@@ -52,9 +52,9 @@ struct MapLevelOptions {
 // and returns false; a bad map shows the error screen (and returns true).
 bool BuildMapLevel(Scene& scene, int buildIndex, const MapLevelOptions& options = {});
 
-// Builds a map file into the scene with its backdrop and the level rig around it, and wires the
-// map's objects to the rig (finish, boxes, switch stations, hint zones). A bad map shows the
-// error screen instead and gives nullopt.
+// Builds a map file into the scene with its backdrop and the level rig around it, then lets each
+// map object's class link it to the rig (the finish, boxes, switch stations, hint zones). A bad map
+// shows the error screen instead and gives nullopt.
 std::optional<LevelRig> BuildMapWithRig(Scene& scene, const std::filesystem::path& path);
 
 // A screen that shows what is wrong with a map, with a way back (to the title unless another

@@ -18,22 +18,19 @@
 #include "flow/pause_menu.h"
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
-#include "player/control_hint.h"
 #include "player/controls_manager.h"
 #include "player/controls_page.h"
 #include "player/desktop_controls.h"
 #include "player/grab_controller.h"
-#include "player/magnettoturial.h"
 #include "player/moon_controller.h"
 #include "player/player_lives.h"
 #include "player/player_movement.h"
-#include "player/switch.h"
 #include "presentation/animated_image.h"
 #include "presentation/art/character_rig.h"
 #include "presentation/audio_manager.h"
 #include "presentation/camera_follow.h"
-#include "presentation/finish_pointer.h"
 #include "presentation/game_clips.h"
+#include "presentation/hud_widgets.h"
 #include "presentation/screen_fit.h"
 #include "presentation/skin_animations.h"
 
@@ -44,31 +41,6 @@ namespace {
 std::vector<Vec2> CharacterOutline() {
   return {{-0.3f, -0.5f}, {0.3f, -0.5f},  {0.4f, -0.35f}, {0.4f, 0.3f},
           {0.25f, 0.5f},  {-0.25f, 0.5f}, {-0.4f, 0.3f},  {-0.4f, -0.35f}};
-}
-
-GameObject& Ui(Scene& scene, const char* name, Transform* parent, Vec2 lowerLeft, Vec2 size) {
-  return CreateUiObject(scene, name, parent,
-                        RectDef{.anchorMin = {0, 0},
-                                .anchorMax = {0, 0},
-                                .pivot = {0, 0},
-                                .sizeDelta = size,
-                                .anchoredPosition = lowerLeft});
-}
-
-// A round HUD button with an icon polygon (points in 0..1 of the button).
-GameObject& RoundButton(Scene& scene, const char* name, Transform* parent, Vec2 lowerLeft,
-                        float size, std::vector<Vec2> icon) {
-  GameObject& b = Ui(scene, name, parent, lowerLeft, {size, size});
-  b.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.75f),
-                                 .look = ImageLook::Circle,
-                                 .outlineWidth = 5,
-                                 .outlineColor = UiPalette::kPanelRim});
-  GameObject& glyph = CreateUiObject(scene, "Icon", &b.transform(), RectDef::Fill(size * 0.22f));
-  glyph.AddComponent<Image>(ImageDef{.color = UiPalette::kText,
-                                     .look = ImageLook::Polygon,
-                                     .polygon = std::move(icon),
-                                     .raycastTarget = false});
-  return b;
 }
 
 std::vector<Vec2> Arrow(Vec2 dir) {
@@ -95,42 +67,11 @@ struct ArrowPressLook : Behaviour {
 
 template <class ButtonKind>
 void ArrowButtonAt(Scene& scene, Transform* group, const char* name, Vec2 lowerLeft, Vec2 dir) {
-  GameObject& b = RoundButton(scene, name, group, lowerLeft, 150, Arrow(dir));
+  GameObject& b = AddRoundButton(scene, name, group, lowerLeft, 150, Arrow(dir));
   b.AddComponent<PointerEvents>();
   auto& look = b.AddComponent<ArrowPressLook>();
   look.arrow = b.AddComponent<ButtonKind>();
   look.image = b.GetComponent<Image>();
-}
-
-// Level hints and markers added after the rig draw under the controls page, the pause menu and
-// the transition overlay: just before the controls button, the first of those.
-void UnderMenus(GameObject& o) {
-  Transform* hud = o.transform().parent();
-  if (!hud) return;
-  if (const Transform* first = hud->Find("ControlsButton"))
-    o.transform().SetSiblingIndex(first->GetSiblingIndex());
-}
-
-// A hint line above the character, on a soft plate so it reads over any backdrop, naming the
-// control of `action` for the input in use. Wide enough for the longest control name
-// ("Press Right Shift to change gravity"). Hidden: the zone or station that owns it shows it.
-GameObject& ControlHintPlate(Scene& scene, const LevelRig& rig, const char* name,
-                             DesktopAction action, const char* touchText, const char* purpose) {
-  GameObject& hint = Ui(scene, name, &rig.hud->transform(), {460, 590}, {1000, 80});
-  hint.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(0.55f),
-                                    .look = ImageLook::Rounded,
-                                    .cornerRadius = 40,
-                                    .raycastTarget = false});
-  GameObject& label = CreateUiObject(scene, "Label", &hint.transform(), RectDef::Fill());
-  auto& prompt = label.AddComponent<ControlHint>();
-  prompt.label = label.AddComponent<Text>(TextDef{.fontSize = 44});
-  prompt.desktop = rig.character->GetComponent<DesktopControls>();
-  prompt.action = action;
-  prompt.touchText = touchText;
-  prompt.purpose = purpose;
-  UnderMenus(hint);
-  hint.SetActive(false);
-  return hint;
 }
 
 }  // namespace
@@ -155,65 +96,14 @@ LevelLoader& AddLevelLoader(Scene& scene, GameObject& owner, GameObject& canvas)
   return loader;
 }
 
-void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station) {
-  Transform* h = &rig.hud->transform();
-  // Two arrows, up and down: the gravity flips.
-  GameObject& button = RoundButton(scene, "SwitchButton", h, {1560, 200}, 150,
-                                   {{0.3f, 0.45f}, {0.5f, 0.85f}, {0.7f, 0.45f}});
-  GameObject& down =
-      CreateUiObject(scene, "Icon2", &button.transform(), RectDef::Fill(150 * 0.22f));
-  down.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent,
-                                    .look = ImageLook::Polygon,
-                                    .polygon = {{0.3f, 0.4f}, {0.7f, 0.4f}, {0.5f, 0.0f}},
-                                    .raycastTarget = false});
-  button.AddComponent<Button>().onClick.AddListener([&station] { station.Switchi(); });
-  GameObject& hint = ControlHintPlate(scene, rig, "SwitchHint", DesktopAction::Switch,
-                                      "Tap the switch to change gravity", "to change gravity");
-  button.SetActive(false);
-  station.switchButton = button;
-  station.interactText = hint;
-}
-
-void AddMagnetHint(Scene& scene, const LevelRig& rig, Magnettoturial& zone) {
-  if (rig.magnetToggle) zone.Magnetbutton = rig.magnetToggle->GetComponent<Animator>();
-  zone.hintText = ControlHintPlate(scene, rig, "MagnetHint", DesktopAction::Magnet,
-                                   "Tap the magnet to pick up the box", "to pick up the box");
-}
-
-void AddFinishPointer(Scene& scene, const LevelRig& rig, GameObject& finish) {
-  GameObject& holder =
-      CreateUiObject(scene, "FinishPointer", &rig.hud->transform(), RectDef::Fill());
-  constexpr float kSize = 110;
-  GameObject& marker = CreateUiObject(scene, "FinishMarker", &holder.transform(),
-                                      RectDef{.anchorMin = {0, 0},
-                                              .anchorMax = {0, 0},
-                                              .pivot = {0.5f, 0.5f},
-                                              .sizeDelta = {kSize, kSize}});
-  marker.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(0.7f),
-                                      .look = ImageLook::Circle,
-                                      .outlineWidth = 5,
-                                      .outlineColor = UiPalette::kAccent,
-                                      .raycastTarget = false});
-  GameObject& glyph =
-      CreateUiObject(scene, "Arrow", &marker.transform(), RectDef::Fill(kSize * 0.14f));
-  auto& pointer = holder.AddComponent<FinishPointer>();
-  pointer.arrow = glyph.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent,
-                                                     .look = ImageLook::Polygon,
-                                                     .polygon = FinishPointer::ArrowToward({1, 0}),
-                                                     .raycastTarget = false});
-  GameObject& caption = CreateUiObject(scene, "Caption", &marker.transform(),
-                                       RectDef{.anchorMin = {0.5f, 0},
-                                               .anchorMax = {0.5f, 0},
-                                               .pivot = {0.5f, 1},
-                                               .sizeDelta = {220, 44},
-                                               .anchoredPosition = {0, -4}});
-  caption.AddComponent<Text>(
-      TextDef{.text = "Finish", .fontSize = 32, .color = UiPalette::kAccent, .bold = true});
-  pointer.target = finish;
-  pointer.camera = rig.camera->GetComponent<Camera>();
-  pointer.marker = marker;
-  UnderMenus(holder);
-  marker.SetActive(false);
+LevelRigContext LinkContext(const LevelRig& rig) {
+  return {.character = rig.character,
+          .hud = rig.hud,
+          .magnetToggle = rig.magnetToggle ? &rig.magnetToggle->gameObject() : nullptr,
+          .gameManager = rig.gameManager ? &rig.gameManager->gameObject() : nullptr,
+          .camera = rig.camera,
+          .soundPlayer =
+              Audio_Manager::instance.Get() ? &Audio_Manager::instance->gameObject() : nullptr};
 }
 
 LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
@@ -228,16 +118,16 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   rig.hud = &hud;
   Transform* h = &hud.transform();
 
-  GameObject& earthStick = Ui(scene, "EarthJoystick", h, {60, 60}, {340, 340});
+  GameObject& earthStick = AddHudObject(scene, "EarthJoystick", h, {60, 60}, {340, 340});
   earthStick.AddComponent<Joystick>();
-  GameObject& moonStick = Ui(scene, "MoonJoystick", h, {60, 60}, {340, 340});
+  GameObject& moonStick = AddHudObject(scene, "MoonJoystick", h, {60, 60}, {340, 340});
   moonStick.AddComponent<Joystick>();
 
   // The buttons scheme: LeftButton moves toward +x, so it sits on the arrow that points right.
-  GameObject& earthButtons = Ui(scene, "EarthButtons", h, {0, 0}, {520, 260});
+  GameObject& earthButtons = AddHudObject(scene, "EarthButtons", h, {0, 0}, {520, 260});
   ArrowButtonAt<RightButton>(scene, &earthButtons.transform(), "ArrowLeft", {60, 60}, {-1, 0});
   ArrowButtonAt<LeftButton>(scene, &earthButtons.transform(), "ArrowRight", {260, 60}, {1, 0});
-  GameObject& moonButtons = Ui(scene, "MoonButtons", h, {0, 0}, {560, 520});
+  GameObject& moonButtons = AddHudObject(scene, "MoonButtons", h, {0, 0}, {560, 520});
   ArrowButtonAt<RightButton>(scene, &moonButtons.transform(), "ArrowLeft", {40, 200}, {-1, 0});
   ArrowButtonAt<LeftButton>(scene, &moonButtons.transform(), "ArrowRight", {360, 200}, {1, 0});
   ArrowButtonAt<UpButton>(scene, &moonButtons.transform(), "ArrowUp", {200, 340}, {0, 1});
@@ -250,17 +140,17 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   moonStick.SetActive(false);
 
   // Magnet toggle (bottom right) and pause button (top right), with their play-area markers.
-  GameObject& magnet = RoundButton(scene, "MagnetToggle", h, {1720, 60}, 170,
-                                   {{0.2f, 0.9f},
-                                    {0.4f, 0.9f},
-                                    {0.4f, 0.45f},
-                                    {0.5f, 0.35f},
-                                    {0.6f, 0.45f},
-                                    {0.6f, 0.9f},
-                                    {0.8f, 0.9f},
-                                    {0.8f, 0.4f},
-                                    {0.5f, 0.12f},
-                                    {0.2f, 0.4f}});
+  GameObject& magnet = AddRoundButton(scene, "MagnetToggle", h, {1720, 60}, 170,
+                                      {{0.2f, 0.9f},
+                                       {0.4f, 0.9f},
+                                       {0.4f, 0.45f},
+                                       {0.5f, 0.35f},
+                                       {0.6f, 0.45f},
+                                       {0.6f, 0.9f},
+                                       {0.8f, 0.9f},
+                                       {0.8f, 0.4f},
+                                       {0.5f, 0.12f},
+                                       {0.2f, 0.4f}});
   auto& magnetToggle = magnet.AddComponent<Toggle>();
   // On: an accent ring around the button. The hint zone makes the button pulse.
   GameObject& magnetOn = CreateUiObject(scene, "MagnetOn", &magnet.transform(), RectDef::Fill(-6));
@@ -285,9 +175,10 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
           .Build());
   magnet.AddComponent<AnimatedImage>();
   rig.magnetToggle = &magnetToggle;
-  GameObject& magnetRect = Ui(scene, "magnetRect", h, kMagnetMarker, {10, 10});
-  GameObject& pause = RoundButton(scene, "PauseButton", h, {1760, 920}, 130,
-                                  {{0.22f, 0.15f}, {0.4f, 0.15f}, {0.4f, 0.85f}, {0.22f, 0.85f}});
+  GameObject& magnetRect = AddHudObject(scene, "magnetRect", h, kMagnetMarker, {10, 10});
+  GameObject& pause =
+      AddRoundButton(scene, "PauseButton", h, {1760, 920}, 130,
+                     {{0.22f, 0.15f}, {0.4f, 0.15f}, {0.4f, 0.85f}, {0.22f, 0.85f}});
   GameObject& secondBar =
       CreateUiObject(scene, "Icon2", &pause.transform(), RectDef::Fill(130 * 0.22f));
   secondBar.AddComponent<Image>(
@@ -296,12 +187,13 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
                .polygon = {{0.6f, 0.15f}, {0.78f, 0.15f}, {0.78f, 0.85f}, {0.6f, 0.85f}},
                .raycastTarget = false});
   auto& pauseClick = pause.AddComponent<Button>();
-  GameObject& pauseRect = Ui(scene, "pauseRect", h, kPauseMarker, {10, 10});
+  GameObject& pauseRect = AddHudObject(scene, "pauseRect", h, kPauseMarker, {10, 10});
 
   // Shields (top left) and the clock (top centre).
   std::vector<Ref<Image>> shields;
   for (int i = 0; i < 5; ++i) {
-    GameObject& s = Ui(scene, "Shield", h, {40.f + 84.f * static_cast<float>(i), 960}, {70, 80});
+    GameObject& s =
+        AddHudObject(scene, "Shield", h, {40.f + 84.f * static_cast<float>(i), 960}, {70, 80});
     shields.push_back(s.AddComponent<Image>(ImageDef{
         .color = Color::Hex(0x45E0FF),
         .look = ImageLook::Polygon,
@@ -311,14 +203,14 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   }
   GameObject& timerGroup = CreateUiObject(scene, "TimerCanvas", h, RectDef::Fill());
   Transform* tg = &timerGroup.transform();
-  GameObject& timerText = Ui(scene, "TimerText", tg, {860, 980}, {300, 70});
+  GameObject& timerText = AddHudObject(scene, "TimerText", tg, {860, 980}, {300, 70});
   auto& timer = timerText.AddComponent<Text>(TextDef{.text = "0.00", .fontSize = 56, .bold = true});
-  GameObject& timerMin = Ui(scene, "TimerMin", tg, {700, 980}, {160, 70});
+  GameObject& timerMin = AddHudObject(scene, "TimerMin", tg, {700, 980}, {160, 70});
   auto& timerMinText =
       timerMin.AddComponent<Text>(TextDef{.fontSize = 56, .alignment = TextAnchor::MiddleRight});
-  GameObject& best = Ui(scene, "BestText", tg, {860, 930}, {300, 50});
+  GameObject& best = AddHudObject(scene, "BestText", tg, {860, 930}, {300, 50});
   auto& bestText = best.AddComponent<Text>(TextDef{.fontSize = 34, .color = UiPalette::kTextDim});
-  GameObject& bestMin = Ui(scene, "BestMin", tg, {700, 930}, {160, 50});
+  GameObject& bestMin = AddHudObject(scene, "BestMin", tg, {700, 930}, {160, 50});
   auto& bestMinText = bestMin.AddComponent<Text>(
       TextDef{.fontSize = 34, .color = UiPalette::kTextDim, .alignment = TextAnchor::MiddleRight});
 
@@ -410,8 +302,8 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
 
   // ---- Controls page: the scheme chooser and the key table, from the HUD's controls button ----
   GameObject& controlsButton =
-      RoundButton(scene, "ControlsButton", h, {1590, 920}, 130,
-                  {{0.2f, 0.62f}, {0.8f, 0.62f}, {0.8f, 0.74f}, {0.2f, 0.74f}});
+      AddRoundButton(scene, "ControlsButton", h, {1590, 920}, 130,
+                     {{0.2f, 0.62f}, {0.8f, 0.62f}, {0.8f, 0.74f}, {0.2f, 0.74f}});
   for (float y : {0.26f, 0.44f}) {
     GameObject& bar =
         CreateUiObject(scene, "Icon", &controlsButton.transform(), RectDef::Fill(130 * 0.22f));

@@ -9,6 +9,7 @@
 // (x >= magnet marker x, y >= pause marker y); the markers sit so that exactly the controls there
 // are left out: the magnet toggle and the switch button below, the pause button above.
 
+#include "core/level_rig_context.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -42,23 +43,13 @@ struct LevelRigDef {
 // as scene builders are).
 LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def);
 
+// What the map's classes link themselves to (LevelBuild::Link).
+LevelRigContext LinkContext(const LevelRig& rig);
+
 // A LevelLoader on `owner` with its full-screen transition overlay as the last child of `canvas`
 // (an object with a Canvas): "Start" fades it to black over the loader's one-second wait.
 class LevelLoader;
 LevelLoader& AddLevelLoader(Scene& scene, GameObject& owner, GameObject& canvas);
-
-// A station's own prompt on the HUD: the switch button in the bottom-right block and the hint
-// text, both hidden until the character is in reach.
-class Switch;
-void AddSwitchPrompt(Scene& scene, const LevelRig& rig, Switch& station);
-
-// The magnet hint zone's prompt: the zone pulses the magnet toggle and shows a hint line naming
-// the magnet control of the input in use, while the character is inside.
-class Magnettoturial;
-void AddMagnetHint(Scene& scene, const LevelRig& rig, Magnettoturial& zone);
-
-// A marker at the edge of the HUD that points toward `finish` while it is out of view.
-void AddFinishPointer(Scene& scene, const LevelRig& rig, GameObject& finish);
 
 // The sound player, made once per process and carried across scenes.
 void EnsureSoundPlayer(Scene& scene);

@@ -15,6 +15,7 @@
 #include "engine/ui/ui.h"
 #include "flow/ad_panel.h"
 #include "flow/display_time.h"
+#include "flow/flow_classes.h"
 #include "flow/game_manager.h"
 #include "flow/level_loader.h"
 #include "flow/level_selector.h"
@@ -28,7 +29,6 @@
 #include "presentation/world_pin.h"
 #include "scenes/economy_widgets.h"
 #include "scenes/game_levels.h"
-#include "scenes/map_classes.h"
 #include "scenes/screen_widgets.h"
 
 namespace sky {
@@ -341,7 +341,6 @@ void BuildMapScene(Scene& scene) {
   float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
   for (LvButton* lv : levels) {
     lv->AdPanelScript = adPanel;
-    lv->levelLoader = rig.gameManager->levelLoader;
     Button& button = BuildSign(scene, back, *lv, camera);
     // A level is left through the selector, which keeps the character's and the boxes' places.
     button.onClick.AddListener([&selector, lv] {

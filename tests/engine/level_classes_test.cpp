@@ -1,9 +1,11 @@
-// Level classes: validating maps against the registry, building them in two passes, and the
-// Tiled project file designers see.
+// Level classes: validating maps against the registry, building them in two passes, linking them
+// to what the scene builder made around the map, and the Tiled project file designers see.
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "core/layers.h"
 #include "engine/physics/physics.h"
@@ -21,6 +23,7 @@ struct Marker : Behaviour {
 
 LevelClassRegistry TestRegistry() {
   LevelClassRegistry r;
+  r.SetGroundLayer(Layers::Ground);
   r.Register({"Mover",
               {{"speed", TiledPropertyType::Float, 2.5f},
                {"on", TiledPropertyType::Bool, true},
@@ -116,6 +119,44 @@ TEST(LevelClasses, BuildsGroundAndClassesWithReferencesInAnyOrder) {
   const RaycastHit2D ramp = scene.physics().Raycast({21.9f, 10}, {0, -1}, 20);
   ASSERT_TRUE(ramp);
   EXPECT_NEAR(ramp.point.y, 3.9f, 1e-3);
+}
+
+// A link step runs once the scene builder has made what stands around the map: after every
+// object is built, in the map's order, with the builder's context (which reads back only as its own
+// type) and the map's references.
+TEST(LevelClasses, LinksEveryObjectAfterTheBuildWithTheBuildersContext) {
+  struct Rig {
+    GameObject* hub = nullptr;
+  };
+  struct OtherContext {};
+  std::vector<std::string> log;
+  LevelClassRegistry reg;
+  reg.Register({"Linker",
+                {{"partner", TiledPropertyType::Object, TiledObjectRef{}}},
+                [&log](LevelObject& o) {
+                  log.push_back("build " + o.object().name);
+                  EXPECT_EQ(o.context<Rig>(), nullptr);
+                },
+                ShapeRule::Anchor,
+                [&log](LevelObject& o) {
+                  EXPECT_EQ(o.context<OtherContext>(), nullptr);
+                  const Rig* rig = o.context<Rig>();
+                  const GameObject* partner = o.Object("partner");
+                  log.push_back("link " + o.object().name + (rig ? " to " + rig->hub->name : "") +
+                                (partner ? " with " + partner->name : ""));
+                }});
+  const TiledMap map = Read(
+      R"({"id":1,"name":"b","type":"Linker","x":0,"y":0,"properties":[
+           {"name":"partner","type":"object","value":2}]},
+         {"id":2,"name":"a","type":"Linker","x":0,"y":0})");
+  ASSERT_FALSE(reg.Validate(map));
+  Scene scene;
+  const LevelBuild level = BuildLevel(scene, map, reg);
+  EXPECT_EQ(log, (std::vector<std::string>{"build b", "build a"}));
+  const Rig rig{.hub = &scene.CreateObject("Hub")};
+  level.Link(LevelContext(rig));
+  EXPECT_EQ(log, (std::vector<std::string>{"build b", "build a", "link b to Hub with a",
+                                           "link a to Hub"}));
 }
 
 TEST(LevelClasses, TiledProjectDeclaresEveryClassWithFieldsAndDefaults) {

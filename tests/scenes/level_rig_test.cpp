@@ -27,6 +27,7 @@
 #include "player/controls_page.h"
 #include "player/desktop_controls.h"
 #include "player/magnettoturial.h"
+#include "player/player_classes.h"
 #include "player/player_movement.h"
 #include "player/switch.h"
 #include "presentation/finish_pointer.h"
@@ -138,7 +139,7 @@ TEST(LevelRig, TheSwitchHintNamesTheControlOfTheInputInUse) {
   station.movement = rig.driver;
   station.Player = rig.character;
   station.myPos = stationObject;
-  AddSwitchPrompt(scene, rig, station);
+  AddSwitchPrompt(scene, LinkContext(rig), station);
   scene.EndBuild();
   Input& in = scene.input();
   auto frames = [&](int n) { f.Frames(n); };
@@ -194,7 +195,7 @@ TEST(LevelRig, TheMagnetHintNamesTheMagnetControlWhileTheCharacterIsInTheZone) {
   zoneObject.transform().SetPosition(Vec2{6, 2});
   zoneObject.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {3, 2}, .isTrigger = true});
   auto& zone = zoneObject.AddComponent<Magnettoturial>();
-  AddMagnetHint(scene, rig, zone);
+  AddMagnetHint(scene, LinkContext(rig), zone);
   scene.EndBuild();
   Input& in = scene.input();
   auto frames = [&](int n) { f.Frames(n); };

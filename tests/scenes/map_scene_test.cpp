@@ -18,9 +18,9 @@
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "flow/ad_panel.h"
+#include "flow/flow_classes.h"
 #include "flow/lv_button.h"
 #include "mechanics/save_box_position.h"
-#include "scenes/map_classes.h"
 #include "scenes/scene_list.h"
 
 namespace sky {

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/layers.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
@@ -305,9 +304,9 @@ GameObject* LevelBuild::ObjectById(int id) const {
 
 namespace {
 
-GameObject& AddGround(Scene& scene, const TiledObject& o) {
+GameObject& AddGround(Scene& scene, const TiledObject& o, int layer) {
   GameObject& g = scene.CreateObject(o.name.empty() ? "Ground" : o.name);
-  g.layer = Layers::Ground;
+  g.layer = layer;
   g.tag = "Ground";
   g.transform().SetPosition(Vec3{o.position, 0});
   switch (o.shape) {
@@ -332,20 +331,14 @@ GameObject& AddGround(Scene& scene, const TiledObject& o) {
 
 }  // namespace
 
-void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& registry,
-                const std::function<void(GameObject&, const TiledObject&)>& dressGround) {
+LevelBuild BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& registry,
+                      const std::function<void(GameObject&, const TiledObject&)>& dressGround) {
   LevelBuild build(scene, map);
-  struct Pending {
-    const TiledObject* source;
-    const ClassSpec* cls;
-    GameObject* object;
-  };
-  std::vector<Pending> pending;
   for (const TiledLayer& layer : map.layers) {
     const bool ground = layer.name == kGroundLayerName;
     for (const TiledObject& o : layer.objects) {
       if (ground) {
-        GameObject& g = AddGround(scene, o);
+        GameObject& g = AddGround(scene, o, registry.groundLayer());
         if (dressGround) dressGround(g, o);
         continue;
       }
@@ -356,13 +349,22 @@ void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& reg
       obj.transform().SetRotation(o.rotation);
       if (!o.visible) obj.SetActive(false);
       build.objects_[o.id] = &obj;
-      pending.push_back({&o, cls, &obj});
+      build.placed_.push_back({&o, cls, &obj});
     }
   }
-  for (const Pending& p : pending) {
+  for (const LevelBuild::Placed& p : build.placed_) {
     if (!p.cls->build) continue;
     LevelObject lo(build, *p.cls, *p.source, *p.object);
     p.cls->build(lo);
+  }
+  return build;
+}
+
+void LevelBuild::Link(const LevelContext& context) const {
+  for (const Placed& p : placed_) {
+    if (!p.cls->link) continue;
+    LevelObject lo(*this, *p.cls, *p.source, *p.object, &context);
+    p.cls->link(lo);
   }
 }
 

@@ -8,7 +8,9 @@
 //
 // Building a map is two passes: first every object is created and placed, then each class's build
 // function runs, so object references (Tiled's "object" properties) resolve whatever the order of
-// objects in the file.
+// objects in the file. A scene builder then adds what stands around the map (the game's character,
+// HUD and managers) and calls Link: each class's link step finds its partners there, the way an
+// object resolves its references once the whole sector around it exists.
 
 #include <functional>
 #include <limits>
@@ -16,9 +18,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/physics/physics.h"
 #include "engine/tiled/tiled.h"
 
 namespace sky {
@@ -45,16 +49,40 @@ enum class ShapeRule {
 class LevelBuild;
 struct ClassSpec;
 
+// What a scene builder made around a map, handed to every link step. The engine does not know
+// what it holds: the game fills a struct of its own, wraps it here, and its link steps read it
+// back as the same type (any other type reads as null). The struct must outlive the Link call.
+class LevelContext {
+ public:
+  LevelContext() = default;
+  template <class T>
+  explicit LevelContext(const T& value) : value_(&value), type_(&typeid(T)) {}
+
+  template <class T>
+  const T* Get() const {
+    return type_ && *type_ == typeid(T) ? static_cast<const T*>(value_) : nullptr;
+  }
+
+ private:
+  const void* value_ = nullptr;
+  const std::type_info* type_ = nullptr;
+};
+
 // One object of a class, while its build function runs.
 class LevelObject {
  public:
-  LevelObject(LevelBuild& build, const ClassSpec& cls, const TiledObject& source,
-              GameObject& object)
-      : build_(build), class_(cls), source_(source), object_(object) {}
+  LevelObject(const LevelBuild& build, const ClassSpec& cls, const TiledObject& source,
+              GameObject& object, const LevelContext* context = nullptr)
+      : build_(build), class_(cls), source_(source), object_(object), context_(context) {}
 
   GameObject& object() const { return object_; }
   const TiledObject& source() const { return source_; }
   Scene& scene() const;
+  // In a link step, the game's context as its own type T; null while building, or for another T.
+  template <class T>
+  const T* context() const {
+    return context_ ? context_->Get<T>() : nullptr;
+  }
 
   // Field values: the object's property, else the field's default. Validation has checked types.
   bool Bool(std::string_view field) const;
@@ -67,10 +95,11 @@ class LevelObject {
 
  private:
   const TiledValue& Value(std::string_view field) const;
-  LevelBuild& build_;
+  const LevelBuild& build_;
   const ClassSpec& class_;
   const TiledObject& source_;
   GameObject& object_;
+  const LevelContext* context_;
 };
 
 struct ClassSpec {
@@ -78,6 +107,9 @@ struct ClassSpec {
   std::vector<FieldSpec> fields;
   std::function<void(LevelObject&)> build;  // may be empty for marker classes
   ShapeRule shape = ShapeRule::Anchor;
+  // Runs after the scene builder has added what stands around the map (LevelBuild::Link), with its
+  // context; may be empty for classes that need nothing from outside the map.
+  std::function<void(LevelObject&)> link = {};
   const FieldSpec* Find(std::string_view field) const;
 };
 
@@ -98,11 +130,17 @@ class LevelClassRegistry {
   // The Tiled project file (JSON) that declares every class with its fields and defaults.
   std::string TiledProjectJson() const;
 
+  // The physics layer the ground's colliders go on: the game's own ground layer.
+  void SetGroundLayer(int layer) { groundLayer_ = layer; }
+  int groundLayer() const { return groundLayer_; }
+
  private:
   std::map<std::string, ClassSpec, std::less<>> classes_;
+  int groundLayer_ = Layers::Default;
 };
 
-// The objects of one map being built into a scene.
+// The objects of one map built into a scene. It refers to the map and to the registry's classes:
+// both must outlive it.
 class LevelBuild {
  public:
   LevelBuild(Scene& scene, const TiledMap& map) : scene_(scene), map_(map) {}
@@ -110,12 +148,22 @@ class LevelBuild {
   const TiledMap& map() const { return map_; }
   GameObject* ObjectById(int id) const;
 
+  // Runs the link step of every classed object, in the map's order, with `context`. Call once,
+  // after the scene builder has made what the context names, while the scene is still being built.
+  void Link(const LevelContext& context) const;
+
  private:
-  friend void BuildLevel(Scene&, const TiledMap&, const LevelClassRegistry&,
-                         const std::function<void(GameObject&, const TiledObject&)>&);
+  friend LevelBuild BuildLevel(Scene&, const TiledMap&, const LevelClassRegistry&,
+                               const std::function<void(GameObject&, const TiledObject&)>&);
+  struct Placed {
+    const TiledObject* source;
+    const ClassSpec* cls;
+    GameObject* object;
+  };
   Scene& scene_;
   const TiledMap& map_;
   std::map<int, GameObject*> objects_;
+  std::vector<Placed> placed_;  // the classed objects, in the map's order
 };
 
 // The layer whose rectangles, polygons, polylines and ellipses become static ground.
@@ -134,8 +182,8 @@ std::optional<std::string> CheckClassCounts(const TiledMap& map,
 
 // Builds a validated map into the scene: ground colliders on the Ground layer (each handed to
 // `dressGround`, when given, for its look), then every classed object with its components. Call
-// Validate first; a map that fails it must not be built.
-void BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& registry,
-                const std::function<void(GameObject&, const TiledObject&)>& dressGround = {});
+// Validate first; a map that fails it must not be built. The result links the objects later.
+LevelBuild BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistry& registry,
+                      const std::function<void(GameObject&, const TiledObject&)>& dressGround = {});
 
 }  // namespace sky

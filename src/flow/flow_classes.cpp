@@ -1,0 +1,10 @@
+#include "flow/flow_classes.h"
+
+namespace sky {
+
+void RegisterFlowClasses(LevelClassRegistry& registry) {
+  registry.Register(FinishPointClass());
+  registry.Register(LvButtonClass());
+}
+
+}  // namespace sky

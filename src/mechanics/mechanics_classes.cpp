@@ -1,0 +1,9 @@
+#include "mechanics/mechanics_classes.h"
+
+namespace sky {
+
+void RegisterMechanicsClasses(LevelClassRegistry& registry) {
+  registry.Register(MapBoxClass());
+}
+
+}  // namespace sky

@@ -1,0 +1,9 @@
+#include "player/player_classes.h"
+
+namespace sky {
+
+ClassSpec PlayerStartClass() {
+  return {"Player", {{"MoonGravityOn", TiledPropertyType::Bool, false}}, {}};
+}
+
+}  // namespace sky
