@@ -8,16 +8,12 @@
 
 namespace sky {
 
-using art::AddShape;
+using art::ShapeStack;
 
 void AddAlienArt(GameObject& object, Vec2 size, const PieceDef& def) {
   const float m = std::min(size.x, size.y);
   auto at = [&](float x, float y) { return Vec2{x * size.x, y * size.y}; };
-  auto shape = [&](ShapeDef d, int order) {
-    d.sortingLayer = def.sortingLayer;
-    d.sortingOrder = def.sortingOrder + order;
-    AddShape(object, std::move(d));
-  };
+  const ShapeStack shape(object, def);
   const Color outline = Palette::kAlienOutline;
   // Antennae behind the head, their tips glowing.
   for (int s : {-1, 1}) {

@@ -6,14 +6,10 @@
 
 namespace sky {
 
-using art::AddShape;
+using art::ShapeStack;
 
 void AddBulletArt(GameObject& object, float radius, const PieceDef& def) {
-  auto shape = [&](ShapeDef d, int order) {
-    d.sortingLayer = def.sortingLayer;
-    d.sortingOrder = def.sortingOrder + order;
-    AddShape(object, std::move(d));
-  };
+  const ShapeStack shape(object, def);
   const float r = radius;
   shape({.kind = ShapeKind::Polygon,
          .points = {{-r * 3.6f, 0}, {0, -r * 0.8f}, {0, r * 0.8f}},

@@ -9,7 +9,7 @@
 
 namespace sky {
 
-using art::AddShape;
+using art::ShapeStack;
 
 namespace {
 
@@ -26,12 +26,7 @@ std::vector<Vec2> Star(int points, float outer, float inner, float startDegrees)
 }  // namespace
 
 void AddFinishArt(GameObject& object, float radius, const PieceDef& def) {
-  auto shape = [&](ShapeDef d, int order) {
-    d.sortingLayer = def.sortingLayer;
-    d.sortingOrder = def.sortingOrder + order;
-    d.glows = true;
-    AddShape(object, std::move(d));
-  };
+  const ShapeStack shape(object, def, /*glows=*/true);
   const float R = radius;
   shape({.kind = ShapeKind::Circle,
          .radius = R,

@@ -13,7 +13,7 @@
 
 namespace sky {
 
-using art::AddShape;
+using art::ShapeStack;
 
 namespace {
 
@@ -93,17 +93,16 @@ GroundArt AddGroundArt(GameObject& object, std::span<const Vec2> polygon, const 
   const size_t n = polygon.size();
   if (n < 3) return art;
   const Bounds box = Bounds::Of(polygon);
-  const int order = def.sortingOrder;
+  const ShapeStack shape(object, def.sortingLayer, def.sortingOrder);
 
-  art.body = &AddShape(object, {.kind = ShapeKind::Polygon,
-                                .points = std::vector<Vec2>(polygon.begin(), polygon.end()),
-                                .color = Palette::kGroundBottom,
-                                .color2 = Palette::kGroundTop,
-                                .gradient = Gradient::Vertical,
-                                .outlineWidth = def.outlineWidth,
-                                .outlineColor = Palette::kGroundEdge,
-                                .sortingLayer = def.sortingLayer,
-                                .sortingOrder = order});
+  art.body = &shape({.kind = ShapeKind::Polygon,
+                     .points = std::vector<Vec2>(polygon.begin(), polygon.end()),
+                     .color = Palette::kGroundBottom,
+                     .color2 = Palette::kGroundTop,
+                     .gradient = Gradient::Vertical,
+                     .outlineWidth = def.outlineWidth,
+                     .outlineColor = Palette::kGroundEdge},
+                    0);
 
   // Runs of consecutive walkable edges, so a rim follows a bumpy top as one band.
   std::vector<bool> walkable(n, false);
@@ -129,23 +128,19 @@ GroundArt AddGroundArt(GameObject& object, std::span<const Vec2> polygon, const 
   // A thin platform keeps a visible body under its rim.
   const float t = std::min(def.rimThickness, box.size().y * 0.35f);
   for (const std::vector<Vec2>& run : runs) {
-    art.extra.push_back(&AddShape(object, {.kind = ShapeKind::Polygon,
-                                           .points = BandBelow(run, t * 2.6f),
-                                           .color = Palette::kGroundRimShadow.WithAlpha(0),
-                                           .color2 = Palette::kGroundRimShadow,
-                                           .gradient = Gradient::Vertical,
-                                           .sortingLayer = def.sortingLayer,
-                                           .sortingOrder = order + 2}));
-    art.rims.push_back(&AddShape(object, {.kind = ShapeKind::Polygon,
-                                          .points = BandBelow(run, t),
-                                          .color = Palette::kGroundRim,
-                                          .sortingLayer = def.sortingLayer,
-                                          .sortingOrder = order + 3}));
-    art.extra.push_back(&AddShape(object, {.kind = ShapeKind::Polygon,
-                                           .points = BandBelow(run, t * 0.3f),
-                                           .color = Palette::kGroundRimShine,
-                                           .sortingLayer = def.sortingLayer,
-                                           .sortingOrder = order + 4}));
+    art.extra.push_back(&shape({.kind = ShapeKind::Polygon,
+                                .points = BandBelow(run, t * 2.6f),
+                                .color = Palette::kGroundRimShadow.WithAlpha(0),
+                                .color2 = Palette::kGroundRimShadow,
+                                .gradient = Gradient::Vertical},
+                               2));
+    art.rims.push_back(&shape(
+        {.kind = ShapeKind::Polygon, .points = BandBelow(run, t), .color = Palette::kGroundRim},
+        3));
+    art.extra.push_back(&shape({.kind = ShapeKind::Polygon,
+                                .points = BandBelow(run, t * 0.3f),
+                                .color = Palette::kGroundRimShine},
+                               4));
   }
 
   if (def.stones) {
@@ -170,12 +165,11 @@ GroundArt AddGroundArt(GameObject& object, std::span<const Vec2> polygon, const 
         const Vec2 u = Rotate({r, 0}, a);
         stone.push_back(p + Vec2{u.x, u.y * squash});
       }
-      art.extra.push_back(&AddShape(
-          object, {.kind = ShapeKind::Polygon,
-                   .points = std::move(stone),
-                   .color = Palette::kGroundStone.WithAlpha(Palette::kGroundStone.a * depth),
-                   .sortingLayer = def.sortingLayer,
-                   .sortingOrder = order + 1}));
+      art.extra.push_back(
+          &shape({.kind = ShapeKind::Polygon,
+                  .points = std::move(stone),
+                  .color = Palette::kGroundStone.WithAlpha(Palette::kGroundStone.a * depth)},
+                 1));
       ++placed;
     }
   }

@@ -6,15 +6,11 @@
 
 namespace sky {
 
-using art::AddShape;
+using art::ShapeStack;
 
 void AddPedestalArt(GameObject& object, Vec2 signAt, const PieceDef& def) {
   const Color outline = Palette::kDoorFrame;
-  auto shape = [&](ShapeDef d, int order) {
-    d.sortingLayer = def.sortingLayer;
-    d.sortingOrder = def.sortingOrder + order;
-    AddShape(object, std::move(d));
-  };
+  const ShapeStack shape(object, def);
   const float postTop = signAt.y - 0.4f;  // the post ends behind the sign
   shape({.kind = ShapeKind::Circle,
          .radius = 0.55f,

@@ -9,13 +9,12 @@
 
 namespace sky {
 
-using art::AddShape;
 using art::Dim;
+using art::ShapeStack;
 
 PadArt& AddPadArt(GameObject& object, const PadArtDef& def) {
   const float w = def.size.x, h = def.size.y;
-  const SortingLayer layer = def.sortingLayer;
-  const int o = def.sortingOrder;
+  const ShapeStack shape(object, def.sortingLayer, def.sortingOrder);
   const float housingH = h * 0.6f, plateH = h * 0.5f;
   const float housingY = -h * 0.5f + housingH * 0.5f;
   const float plateY = h * 0.5f - plateH * 0.5f;
@@ -26,54 +25,49 @@ PadArt& AddPadArt(GameObject& object, const PadArtDef& def) {
   pad.def_.sinkDepth = std::clamp(def.sinkDepth, 0.f, h - housingH);
 
   // The plate first, so the housing in front hides the part that sinks into it.
-  ShapeRenderer& plate = AddShape(object, {.kind = ShapeKind::RoundedRect,
-                                           .size = {w - 0.14f, plateH},
-                                           .cornerRadius = std::min(0.05f, plateH * 0.4f),
-                                           .offset = {0, plateY},
-                                           .color = Palette::kPadPlateDark,
-                                           .color2 = Palette::kPadPlate,
-                                           .gradient = Gradient::Vertical,
-                                           .outlineWidth = 0.03f,
-                                           .outlineColor = Palette::kDoorFrame,
-                                           .sortingLayer = layer,
-                                           .sortingOrder = o});
+  ShapeRenderer& plate = shape({.kind = ShapeKind::RoundedRect,
+                                .size = {w - 0.14f, plateH},
+                                .cornerRadius = std::min(0.05f, plateH * 0.4f),
+                                .offset = {0, plateY},
+                                .color = Palette::kPadPlateDark,
+                                .color2 = Palette::kPadPlate,
+                                .gradient = Gradient::Vertical,
+                                .outlineWidth = 0.03f,
+                                .outlineColor = Palette::kDoorFrame},
+                               0);
   const float shineY = h * 0.5f - 0.045f;
-  ShapeRenderer& shine = AddShape(object, {.kind = ShapeKind::RoundedRect,
-                                           .size = {w - 0.3f, 0.03f},
-                                           .cornerRadius = 0.015f,
-                                           .offset = {0, shineY},
-                                           .color = Color::White().WithAlpha(0.45f),
-                                           .sortingLayer = layer,
-                                           .sortingOrder = o + 1});
+  ShapeRenderer& shine = shape({.kind = ShapeKind::RoundedRect,
+                                .size = {w - 0.3f, 0.03f},
+                                .cornerRadius = 0.015f,
+                                .offset = {0, shineY},
+                                .color = Color::White().WithAlpha(0.45f)},
+                               1);
   pad.plate_ = {plate, shine};
   pad.restY_ = {plateY, shineY};
 
-  AddShape(object, {.kind = ShapeKind::RoundedRect,
-                    .size = {w, housingH},
-                    .cornerRadius = std::min(0.06f, housingH * 0.4f),
-                    .offset = {0, housingY},
-                    .color = Palette::kPadBaseDark,
-                    .color2 = Palette::kPadBase,
-                    .gradient = Gradient::Vertical,
-                    .outlineWidth = 0.035f,
-                    .outlineColor = Palette::kDoorFrame,
-                    .sortingLayer = layer,
-                    .sortingOrder = o + 2});
+  shape({.kind = ShapeKind::RoundedRect,
+         .size = {w, housingH},
+         .cornerRadius = std::min(0.06f, housingH * 0.4f),
+         .offset = {0, housingY},
+         .color = Palette::kPadBaseDark,
+         .color2 = Palette::kPadBase,
+         .gradient = Gradient::Vertical,
+         .outlineWidth = 0.035f,
+         .outlineColor = Palette::kDoorFrame},
+        2);
   for (int s : {-1, 1})
-    AddShape(object, {.kind = ShapeKind::Circle,
-                      .radius = std::min(0.035f, housingH * 0.2f),
-                      .offset = {static_cast<float>(s) * (w * 0.5f - 0.09f), housingY},
-                      .color = Palette::kDoorRivet,
-                      .sortingLayer = layer,
-                      .sortingOrder = o + 3});
-  pad.light_ = AddShape(object, {.kind = ShapeKind::RoundedRect,
-                                 .size = {w - 0.36f, std::max(housingH * 0.3f, 0.02f)},
-                                 .cornerRadius = housingH * 0.15f,
-                                 .offset = {0, housingY},
-                                 .color = Dim(def.stripe, 0.55f),
-                                 .glowColor = def.stripe.WithAlpha(0.5f),
-                                 .sortingLayer = layer,
-                                 .sortingOrder = o + 3});
+    shape({.kind = ShapeKind::Circle,
+           .radius = std::min(0.035f, housingH * 0.2f),
+           .offset = {static_cast<float>(s) * (w * 0.5f - 0.09f), housingY},
+           .color = Palette::kDoorRivet},
+          3);
+  pad.light_ = shape({.kind = ShapeKind::RoundedRect,
+                      .size = {w - 0.36f, std::max(housingH * 0.3f, 0.02f)},
+                      .cornerRadius = housingH * 0.15f,
+                      .offset = {0, housingY},
+                      .color = Dim(def.stripe, 0.55f),
+                      .glowColor = def.stripe.WithAlpha(0.5f)},
+                     3);
   pad.Apply();
   return pad;
 }

@@ -10,7 +10,7 @@
 
 namespace sky {
 
-using art::AddShape;
+using art::ShapeStack;
 
 AnimationSetPtr MakeSwitchStationAnimationSet() {
   auto hold = [](float value) {
@@ -34,14 +34,8 @@ AnimationSetPtr MakeSwitchStationAnimationSet() {
 }
 
 SwitchStationArt& AddSwitchStationArt(GameObject& object, const PieceDef& def) {
-  const SortingLayer layer = def.sortingLayer;
-  const int o = def.sortingOrder;
   const Color outline = Palette::kDoorFrame;
-  auto shape = [&](ShapeDef d, int order) -> ShapeRenderer& {
-    d.sortingLayer = layer;
-    d.sortingOrder = o + order;
-    return AddShape(object, std::move(d));
-  };
+  const ShapeStack shape(object, def);
 
   // Orbit ring behind the orb.
   const Vec2 orbAt{0, 1.32f};

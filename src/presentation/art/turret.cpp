@@ -9,7 +9,7 @@
 
 namespace sky {
 
-using art::AddShape;
+using art::ShapeStack;
 
 namespace {
 
@@ -23,11 +23,7 @@ std::vector<Vec2> Bar(Vec2 from, float degrees, float length, float width) {
 }  // namespace
 
 void AddTurretArt(GameObject& object, float aimDegrees, const PieceDef& def) {
-  auto shape = [&](ShapeDef d, int order) {
-    d.sortingLayer = def.sortingLayer;
-    d.sortingOrder = def.sortingOrder + order;
-    AddShape(object, std::move(d));
-  };
+  const ShapeStack shape(object, def);
   const Color outline = Palette::kTurretOutline;
   const Vec2 pivot{0, -0.15f};
   // Barrel with a muzzle ring, under the dome so its root is hidden.
