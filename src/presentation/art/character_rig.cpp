@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/scene.h"
 #include "presentation/art/palette.h"
@@ -306,6 +308,258 @@ CharacterRig& AddCharacterRig(GameObject& character, const SkinPalette& palette,
   return rig;
 }
 
+// ---- Accessories ----------------------------------------------------------------------------
+
+// Draws one accessory: shapes on the accessory's own part of the body, at orders above the
+// accessory's base, outlined in the skin's ink unless a shape says otherwise. Each accessory is
+// one small builder; BuildAccessory picks it from its table.
+struct CharacterRig::Accessory {
+  CharacterRig& rig;
+  GameObject& object;  // the accessory's part, a child of the body
+  float line;          // outline width
+  Color ink;           // outline colour
+
+  ShapeRenderer& operator()(ShapeDef d, int order, PaintSpec paint = {}) const {
+    if (d.outlineWidth == 0 && paint.outline == Paint::Outline) {
+      d.outlineWidth = line;
+      d.outlineColor = ink;
+    }
+    return rig.AddPart(object, std::move(d), Order::kAccessory + order, paint);
+  }
+
+  static void Flame(const Accessory& part);
+  static void Bottle(const Accessory& part);
+  static void FriedEgg(const Accessory& part);
+  static void EggShell(const Accessory& part);
+  static void Comb(const Accessory& part);
+  static void Beak(const Accessory& part);
+  static void CheeseHoles(const Accessory& part);
+  static void Crown(const Accessory& part);
+  static void Horns(const Accessory& part);
+  static void Bolt(const Accessory& part);
+  static void RainCloud(const Accessory& part);
+};
+
+namespace {
+const Color kAccessoryRed = Color::Hex(0xE8384F);
+}  // namespace
+
+void CharacterRig::Accessory::Flame(const Accessory& part) {
+  const Color fire = Palette::kJetFlame, fireCore = Palette::kJetFlameCore;
+  part({.kind = ShapeKind::Polygon,
+        .points = FlamePoints({-0.03f, 0.33f}, 0.14f, 0.42f, -0.05f),
+        .color = fire,
+        .color2 = Color::Hex(0xFF3A2A),
+        .gradient = Gradient::Vertical,
+        .glowWidth = 0.1f,
+        .glowColor = fire.WithAlpha(0.45f),
+        .glows = true},
+       0, {.outline = Paint::Fixed});
+  part({.kind = ShapeKind::Polygon,
+        .points = FlamePoints({-0.03f, 0.33f}, 0.07f, 0.22f, -0.02f),
+        .color = fireCore,
+        .glows = true},
+       1, {.outline = Paint::Fixed});
+}
+
+void CharacterRig::Accessory::Bottle(const Accessory& part) {
+  part.object.transform().SetLocalPosition({-0.04f, 0.33f, 0});
+  part.object.transform().SetLocalRotation(12);
+  part({.kind = ShapeKind::RoundedRect,
+        .size = {0.2f, 0.26f},
+        .cornerRadius = 0.07f,
+        .offset = {0, 0.13f},
+        .color = Color::White().WithAlpha(0.92f)},
+       0, {.fill = Paint::Accent, .shade = 0.15f});
+  part({.kind = ShapeKind::RoundedRect,
+        .size = {0.08f, 0.12f},
+        .cornerRadius = 0.03f,
+        .offset = {0, 0.3f},
+        .color = Color::White().WithAlpha(0.92f)},
+       0, {.fill = Paint::Accent, .shade = 0.15f});
+  part({.kind = ShapeKind::RoundedRect,
+        .size = {0.1f, 0.045f},
+        .cornerRadius = 0.015f,
+        .offset = {0, 0.37f},
+        .color = Color::Hex(0xB5773E)},
+       1);
+  part({.kind = ShapeKind::Rect,
+        .size = {0.2f, 0.08f},
+        .offset = {0, 0.12f},
+        .color = Color::Hex(0xF6EBD2)},
+       1);
+  part({.kind = ShapeKind::RoundedRect,
+        .size = {0.03f, 0.14f},
+        .cornerRadius = 0.015f,
+        .offset = {-0.055f, 0.16f},
+        .color = Color::White().WithAlpha(0.6f),
+        .outlineWidth = 0},
+       1, {.outline = Paint::Fixed});
+}
+
+void CharacterRig::Accessory::FriedEgg(const Accessory& part) {
+  part({.kind = ShapeKind::Polygon,
+        .points = Blob({-0.02f, 0.36f}, {0.24f, 0.085f}, 5, 0.12f),
+        .color = Color::Hex(0xFFFDF4)},
+       0);
+  part({.kind = ShapeKind::Circle,
+        .radius = 0.085f,
+        .offset = {0.01f, 0.41f},
+        .color = Color::Hex(0xFFB21E),
+        .color2 = Color::Hex(0xFFD65A),
+        .gradient = Gradient::Vertical},
+       1);
+  part({.kind = ShapeKind::Circle,
+        .radius = 0.022f,
+        .offset = {0.04f, 0.44f},
+        .color = Color::White().WithAlpha(0.85f),
+        .outlineWidth = 0},
+       1, {.outline = Paint::Fixed});
+}
+
+void CharacterRig::Accessory::EggShell(const Accessory& part) {
+  std::vector<Vec2> shell;
+  for (int i = 0; i <= 16; ++i) {  // the dome, right to left
+    const float t = kPi * static_cast<float>(i) / 16;
+    shell.push_back({std::cos(t) * 0.33f, 0.24f + std::sin(t) * 0.3f});
+  }
+  for (int i = 1; i < 8; ++i)  // the broken edge, left to right
+    shell.push_back({-0.33f + 0.66f * static_cast<float>(i) / 8, i % 2 ? 0.19f : 0.26f});
+  part({.kind = ShapeKind::Polygon,
+        .points = std::move(shell),
+        .color2 = Color::White(),
+        .gradient = Gradient::Vertical},
+       0, {.fill = Paint::Accent, .shade = 0.1f, .fill2 = Paint::Accent});
+  for (auto [x, y, r] : {Vec3{-0.14f, 0.42f, 0.035f}, Vec3{0.1f, 0.46f, 0.028f}})
+    part({.kind = ShapeKind::Circle,
+          .radius = r,
+          .offset = {x, y},
+          .color = Color::White().WithAlpha(0.6f),
+          .outlineWidth = 0},
+         1, {.outline = Paint::Fixed});
+}
+
+void CharacterRig::Accessory::Comb(const Accessory& part) {
+  const Color red = kAccessoryRed;
+  for (auto [x, y, r] :
+       {Vec3{-0.11f, 0.35f, 0.065f}, Vec3{0.0f, 0.39f, 0.08f}, Vec3{0.11f, 0.35f, 0.065f}})
+    part({.kind = ShapeKind::Circle, .radius = r, .offset = {x, y}, .color = red}, 0);
+  part({.kind = ShapeKind::Polygon,
+        .points = Moved(Mirrored(FlamePoints({0, 0}, 0.035f, 0.1f, -0.02f)), {0.33f, -0.08f}),
+        .color = red},
+       0);
+  Beak(part);
+}
+
+void CharacterRig::Accessory::Beak(const Accessory& part) {
+  const Color beak = Color::Hex(0xFFA630);
+  part({.kind = ShapeKind::Polygon,
+        .points = {{0.25f, 0.03f}, {0.49f, -0.04f}, {0.25f, -0.12f}},
+        .color = beak,
+        .color2 = Color::Hex(0xFFD27A),
+        .gradient = Gradient::Vertical},
+       1);
+}
+
+void CharacterRig::Accessory::CheeseHoles(const Accessory& part) {
+  for (auto [x, y, r] :
+       {Vec3{-0.2f, 0.17f, 0.05f}, Vec3{-0.22f, -0.12f, 0.065f}, Vec3{-0.04f, -0.28f, 0.04f},
+        Vec3{0.22f, -0.2f, 0.045f}, Vec3{-0.08f, 0.29f, 0.035f}, Vec3{0.1f, -0.07f, 0.03f}})
+    part({.kind = ShapeKind::Circle,
+          .radius = r,
+          .offset = {x, y},
+          .color2 = Color::White(),
+          .gradient = Gradient::Vertical,
+          .outlineWidth = 0.012f},
+         0, {.fill = Paint::Body, .shade = 0.45f, .fill2 = Paint::Body, .shade2 = 0.25f});
+}
+
+void CharacterRig::Accessory::Crown(const Accessory& part) {
+  const Color red = kAccessoryRed;
+  part.object.transform().SetLocalPosition({-0.03f, 0.31f, 0});
+  part.object.transform().SetLocalRotation(8);
+  part({.kind = ShapeKind::Polygon,
+        .points = {{-0.17f, 0},
+                   {0.17f, 0},
+                   {0.19f, 0.2f},
+                   {0.095f, 0.11f},
+                   {0, 0.23f},
+                   {-0.095f, 0.11f},
+                   {-0.19f, 0.2f}},
+        .color = Palette::kFinishGoldDeep,
+        .color2 = Palette::kFinishGold,
+        .gradient = Gradient::Vertical},
+       0);
+  for (auto [x, y, r] :
+       {Vec3{-0.09f, 0.05f, 0.028f}, Vec3{0.0f, 0.05f, 0.032f}, Vec3{0.09f, 0.05f, 0.028f}})
+    part({.kind = ShapeKind::Circle,
+          .radius = r,
+          .offset = {x, y},
+          .color = x == 0 ? red : Palette::kUiAccent,
+          .outlineWidth = 0.012f},
+         1);
+}
+
+void CharacterRig::Accessory::Horns(const Accessory& part) {
+  for (int s : {-1, 1}) {
+    const float sx = static_cast<float>(s);
+    part({.kind = ShapeKind::Polygon,
+          .points = {{0.09f * sx, 0.3f},
+                     {0.22f * sx, 0.26f},
+                     {0.27f * sx, 0.4f},
+                     {0.25f * sx, 0.52f},
+                     {0.19f * sx, 0.4f}},
+          .color2 = Color::White(),
+          .gradient = Gradient::Vertical},
+         s < 0 ? 0 : 1, {.fill = Paint::Accent, .shade = 0.2f, .fill2 = Paint::Accent});
+  }
+}
+
+void CharacterRig::Accessory::Bolt(const Accessory& part) {
+  // A lightning bolt standing on the head like an antenna.
+  part.object.transform().SetLocalPosition({0.02f, 0.3f, 0});
+  part.object.transform().SetLocalRotation(-10);
+  part({.kind = ShapeKind::Polygon,
+        .points = {{0.02f, 0.0f},
+                   {0.1f, 0.0f},
+                   {0.02f, 0.14f},
+                   {0.12f, 0.14f},
+                   {-0.06f, 0.36f},
+                   {-0.01f, 0.2f},
+                   {-0.1f, 0.2f}},
+        .glowWidth = 0.05f,
+        .glowColor = Color::White().WithAlpha(0.45f),
+        .glows = true},
+       0, {.fill = Paint::Accent});
+}
+
+void CharacterRig::Accessory::RainCloud(const Accessory& part) {
+  const Color cloud = Color::Hex(0x9AA3C4), cloudLight = Color::Hex(0xC9D0E6);
+  for (int k = 0; k < 3; ++k)
+    part({.kind = ShapeKind::Polygon,
+          .points = Mirrored(FlamePoints({0, 0}, 0.02f, 0.06f, 0)),
+          .offset = {-0.12f + 0.1f * static_cast<float>(k),
+                     0.5f - 0.03f * static_cast<float>(k % 2)},
+          .color = Color::Hex(0x7FC8FF),
+          .outlineWidth = 0.01f},
+         0);
+  for (auto [x, y, r] :
+       {Vec3{-0.12f, 0.6f, 0.08f}, Vec3{0.0f, 0.64f, 0.11f}, Vec3{0.12f, 0.6f, 0.08f}})
+    part({.kind = ShapeKind::Circle,
+          .radius = r,
+          .offset = {x, y},
+          .color = cloud,
+          .color2 = cloudLight,
+          .gradient = Gradient::Vertical},
+         0);
+  part({.kind = ShapeKind::RoundedRect,
+        .size = {0.36f, 0.1f},
+        .cornerRadius = 0.05f,
+        .offset = {0, 0.56f},
+        .color = cloud},
+       1, {.outline = Paint::Fixed});
+}
+
 void CharacterRig::BuildAccessory() {
   for (auto it = parts_.begin(); it != parts_.end(); ++it)
     if (it->first == kAccessory) {
@@ -320,225 +574,23 @@ void CharacterRig::BuildAccessory() {
   GameObject* body = Part(kBody);
   if (!body) return;
   GameObject& a = AddChild(*body, kAccessory, {0, 0});
-  const float line = 0.03f;
-  const Color ink = palette_.outline;
-  auto part = [&](ShapeDef d, int order, PaintSpec paint = {}) -> ShapeRenderer& {
-    if (d.outlineWidth == 0 && paint.outline == Paint::Outline) {
-      d.outlineWidth = line;
-      d.outlineColor = ink;
-    }
-    return AddPart(a, std::move(d), Order::kAccessory + order, paint);
+  using Builder = void (*)(const Accessory&);
+  static constexpr std::pair<SkinAccessory, Builder> kBuilders[] = {
+      {SkinAccessory::Flame, &Accessory::Flame},
+      {SkinAccessory::Bottle, &Accessory::Bottle},
+      {SkinAccessory::FriedEgg, &Accessory::FriedEgg},
+      {SkinAccessory::EggShell, &Accessory::EggShell},
+      {SkinAccessory::Comb, &Accessory::Comb},
+      {SkinAccessory::Beak, &Accessory::Beak},
+      {SkinAccessory::CheeseHoles, &Accessory::CheeseHoles},
+      {SkinAccessory::Crown, &Accessory::Crown},
+      {SkinAccessory::Horns, &Accessory::Horns},
+      {SkinAccessory::Bolt, &Accessory::Bolt},
+      {SkinAccessory::RainCloud, &Accessory::RainCloud},
   };
-  const Color fire = Palette::kJetFlame, fireCore = Palette::kJetFlameCore;
-  const Color red = Color::Hex(0xE8384F), beak = Color::Hex(0xFFA630);
-
-  switch (accessory_) {
-    case SkinAccessory::None:
-      break;
-    case SkinAccessory::Flame:
-      part({.kind = ShapeKind::Polygon,
-            .points = FlamePoints({-0.03f, 0.33f}, 0.14f, 0.42f, -0.05f),
-            .color = fire,
-            .color2 = Color::Hex(0xFF3A2A),
-            .gradient = Gradient::Vertical,
-            .glowWidth = 0.1f,
-            .glowColor = fire.WithAlpha(0.45f),
-            .glows = true},
-           0, {.outline = Paint::Fixed});
-      part({.kind = ShapeKind::Polygon,
-            .points = FlamePoints({-0.03f, 0.33f}, 0.07f, 0.22f, -0.02f),
-            .color = fireCore,
-            .glows = true},
-           1, {.outline = Paint::Fixed});
-      break;
-    case SkinAccessory::Bottle: {
-      a.transform().SetLocalPosition({-0.04f, 0.33f, 0});
-      a.transform().SetLocalRotation(12);
-      part({.kind = ShapeKind::RoundedRect,
-            .size = {0.2f, 0.26f},
-            .cornerRadius = 0.07f,
-            .offset = {0, 0.13f},
-            .color = Color::White().WithAlpha(0.92f)},
-           0, {.fill = Paint::Accent, .shade = 0.15f});
-      part({.kind = ShapeKind::RoundedRect,
-            .size = {0.08f, 0.12f},
-            .cornerRadius = 0.03f,
-            .offset = {0, 0.3f},
-            .color = Color::White().WithAlpha(0.92f)},
-           0, {.fill = Paint::Accent, .shade = 0.15f});
-      part({.kind = ShapeKind::RoundedRect,
-            .size = {0.1f, 0.045f},
-            .cornerRadius = 0.015f,
-            .offset = {0, 0.37f},
-            .color = Color::Hex(0xB5773E)},
-           1);
-      part({.kind = ShapeKind::Rect,
-            .size = {0.2f, 0.08f},
-            .offset = {0, 0.12f},
-            .color = Color::Hex(0xF6EBD2)},
-           1);
-      part({.kind = ShapeKind::RoundedRect,
-            .size = {0.03f, 0.14f},
-            .cornerRadius = 0.015f,
-            .offset = {-0.055f, 0.16f},
-            .color = Color::White().WithAlpha(0.6f),
-            .outlineWidth = 0},
-           1, {.outline = Paint::Fixed});
-      break;
-    }
-    case SkinAccessory::FriedEgg:
-      part({.kind = ShapeKind::Polygon,
-            .points = Blob({-0.02f, 0.36f}, {0.24f, 0.085f}, 5, 0.12f),
-            .color = Color::Hex(0xFFFDF4)},
-           0);
-      part({.kind = ShapeKind::Circle,
-            .radius = 0.085f,
-            .offset = {0.01f, 0.41f},
-            .color = Color::Hex(0xFFB21E),
-            .color2 = Color::Hex(0xFFD65A),
-            .gradient = Gradient::Vertical},
-           1);
-      part({.kind = ShapeKind::Circle,
-            .radius = 0.022f,
-            .offset = {0.04f, 0.44f},
-            .color = Color::White().WithAlpha(0.85f),
-            .outlineWidth = 0},
-           1, {.outline = Paint::Fixed});
-      break;
-    case SkinAccessory::EggShell: {
-      std::vector<Vec2> shell;
-      for (int i = 0; i <= 16; ++i) {  // the dome, right to left
-        const float t = kPi * static_cast<float>(i) / 16;
-        shell.push_back({std::cos(t) * 0.33f, 0.24f + std::sin(t) * 0.3f});
-      }
-      for (int i = 1; i < 8; ++i)  // the broken edge, left to right
-        shell.push_back({-0.33f + 0.66f * static_cast<float>(i) / 8, i % 2 ? 0.19f : 0.26f});
-      part({.kind = ShapeKind::Polygon,
-            .points = std::move(shell),
-            .color2 = Color::White(),
-            .gradient = Gradient::Vertical},
-           0, {.fill = Paint::Accent, .shade = 0.1f, .fill2 = Paint::Accent});
-      for (auto [x, y, r] : {Vec3{-0.14f, 0.42f, 0.035f}, Vec3{0.1f, 0.46f, 0.028f}})
-        part({.kind = ShapeKind::Circle,
-              .radius = r,
-              .offset = {x, y},
-              .color = Color::White().WithAlpha(0.6f),
-              .outlineWidth = 0},
-             1, {.outline = Paint::Fixed});
-      break;
-    }
-    case SkinAccessory::Comb:
-      for (auto [x, y, r] :
-           {Vec3{-0.11f, 0.35f, 0.065f}, Vec3{0.0f, 0.39f, 0.08f}, Vec3{0.11f, 0.35f, 0.065f}})
-        part({.kind = ShapeKind::Circle, .radius = r, .offset = {x, y}, .color = red}, 0);
-      part({.kind = ShapeKind::Polygon,
-            .points = Moved(Mirrored(FlamePoints({0, 0}, 0.035f, 0.1f, -0.02f)), {0.33f, -0.08f}),
-            .color = red},
-           0);
-      [[fallthrough]];
-    case SkinAccessory::Beak:
-      part({.kind = ShapeKind::Polygon,
-            .points = {{0.25f, 0.03f}, {0.49f, -0.04f}, {0.25f, -0.12f}},
-            .color = beak,
-            .color2 = Color::Hex(0xFFD27A),
-            .gradient = Gradient::Vertical},
-           1);
-      break;
-    case SkinAccessory::CheeseHoles:
-      for (auto [x, y, r] :
-           {Vec3{-0.2f, 0.17f, 0.05f}, Vec3{-0.22f, -0.12f, 0.065f}, Vec3{-0.04f, -0.28f, 0.04f},
-            Vec3{0.22f, -0.2f, 0.045f}, Vec3{-0.08f, 0.29f, 0.035f}, Vec3{0.1f, -0.07f, 0.03f}})
-        part({.kind = ShapeKind::Circle,
-              .radius = r,
-              .offset = {x, y},
-              .color2 = Color::White(),
-              .gradient = Gradient::Vertical,
-              .outlineWidth = 0.012f},
-             0, {.fill = Paint::Body, .shade = 0.45f, .fill2 = Paint::Body, .shade2 = 0.25f});
-      break;
-    case SkinAccessory::Crown:
-      a.transform().SetLocalPosition({-0.03f, 0.31f, 0});
-      a.transform().SetLocalRotation(8);
-      part({.kind = ShapeKind::Polygon,
-            .points = {{-0.17f, 0},
-                       {0.17f, 0},
-                       {0.19f, 0.2f},
-                       {0.095f, 0.11f},
-                       {0, 0.23f},
-                       {-0.095f, 0.11f},
-                       {-0.19f, 0.2f}},
-            .color = Palette::kFinishGoldDeep,
-            .color2 = Palette::kFinishGold,
-            .gradient = Gradient::Vertical},
-           0);
-      for (auto [x, y, r] :
-           {Vec3{-0.09f, 0.05f, 0.028f}, Vec3{0.0f, 0.05f, 0.032f}, Vec3{0.09f, 0.05f, 0.028f}})
-        part({.kind = ShapeKind::Circle,
-              .radius = r,
-              .offset = {x, y},
-              .color = x == 0 ? red : Palette::kUiAccent,
-              .outlineWidth = 0.012f},
-             1);
-      break;
-    case SkinAccessory::Horns:
-      for (int s : {-1, 1}) {
-        const float sx = static_cast<float>(s);
-        part({.kind = ShapeKind::Polygon,
-              .points = {{0.09f * sx, 0.3f},
-                         {0.22f * sx, 0.26f},
-                         {0.27f * sx, 0.4f},
-                         {0.25f * sx, 0.52f},
-                         {0.19f * sx, 0.4f}},
-              .color2 = Color::White(),
-              .gradient = Gradient::Vertical},
-             s < 0 ? 0 : 1, {.fill = Paint::Accent, .shade = 0.2f, .fill2 = Paint::Accent});
-      }
-      break;
-    case SkinAccessory::Bolt:
-      // A lightning bolt standing on the head like an antenna.
-      a.transform().SetLocalPosition({0.02f, 0.3f, 0});
-      a.transform().SetLocalRotation(-10);
-      part({.kind = ShapeKind::Polygon,
-            .points = {{0.02f, 0.0f},
-                       {0.1f, 0.0f},
-                       {0.02f, 0.14f},
-                       {0.12f, 0.14f},
-                       {-0.06f, 0.36f},
-                       {-0.01f, 0.2f},
-                       {-0.1f, 0.2f}},
-            .glowWidth = 0.05f,
-            .glowColor = Color::White().WithAlpha(0.45f),
-            .glows = true},
-           0, {.fill = Paint::Accent});
-      break;
-    case SkinAccessory::RainCloud: {
-      const Color cloud = Color::Hex(0x9AA3C4), cloudLight = Color::Hex(0xC9D0E6);
-      for (int k = 0; k < 3; ++k)
-        part({.kind = ShapeKind::Polygon,
-              .points = Mirrored(FlamePoints({0, 0}, 0.02f, 0.06f, 0)),
-              .offset = {-0.12f + 0.1f * static_cast<float>(k),
-                         0.5f - 0.03f * static_cast<float>(k % 2)},
-              .color = Color::Hex(0x7FC8FF),
-              .outlineWidth = 0.01f},
-             0);
-      for (auto [x, y, r] :
-           {Vec3{-0.12f, 0.6f, 0.08f}, Vec3{0.0f, 0.64f, 0.11f}, Vec3{0.12f, 0.6f, 0.08f}})
-        part({.kind = ShapeKind::Circle,
-              .radius = r,
-              .offset = {x, y},
-              .color = cloud,
-              .color2 = cloudLight,
-              .gradient = Gradient::Vertical},
-             0);
-      part({.kind = ShapeKind::RoundedRect,
-            .size = {0.36f, 0.1f},
-            .cornerRadius = 0.05f,
-            .offset = {0, 0.56f},
-            .color = cloud},
-           1, {.outline = Paint::Fixed});
-      break;
-    }
-  }
+  const Accessory part{.rig = *this, .object = a, .line = 0.03f, .ink = palette_.outline};
+  for (const auto& [accessory, build] : kBuilders)
+    if (accessory == accessory_) build(part);
 }
 
 void CharacterRig::SetSkin(const SkinPalette& palette, SkinAccessory accessory) {

@@ -110,6 +110,7 @@ class CharacterRig : public Behaviour {
     PaintSpec paint;
     Color fixed, fixed2, fixedOutline;  // for Paint::Fixed, and the alphas to keep
   };
+  struct Accessory;  // one accessory's builder (character_rig.cpp)
   ShapeRenderer& AddPart(GameObject& part, ShapeDef def, int order, PaintSpec paint);
   GameObject& AddChild(GameObject& parent, std::string_view name, Vec2 position);
   void Recolour();
