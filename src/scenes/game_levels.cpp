@@ -62,22 +62,55 @@ bool IsLevelSelectMap(const fs::path& path) {
   return path.filename() == "map.tmj";
 }
 
+namespace {
+
+// The first object of these classes placed outside the map's rectangle: a start, goal or
+// pedestal out there is a slip of the mouse, and the character would fall past it.
+std::optional<std::string> OutsideTheMap(const TiledMap& map,
+                                         std::initializer_list<std::string_view> classes) {
+  for (const TiledLayer& layer : map.layers) {
+    if (layer.name == kGroundLayerName) continue;
+    for (const TiledObject& o : layer.objects) {
+      if (std::find(classes.begin(), classes.end(), o.className) == classes.end()) continue;
+      const Vec2 p = o.position;
+      if (p.x >= 0 && p.y >= 0 && p.x <= map.sizeInUnits.x && p.y <= map.sizeInUnits.y) continue;
+      const Vec2 px = Vec2{p.x, map.sizeInUnits.y - p.y} * kTiledPixelsPerUnit;
+      const Vec2 size = map.sizeInUnits * kTiledPixelsPerUnit;
+      char buf[160];
+      std::snprintf(buf, sizeof buf,
+                    "lies outside the map (at %.6g, %.6g px; the map is %.6g x %.6g px)",
+                    static_cast<double>(px.x), static_cast<double>(px.y),
+                    static_cast<double>(size.x), static_cast<double>(size.y));
+      return map.file + ": object " + std::to_string(o.id) + ": the '" + o.className + "' " + buf;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind) {
   if (auto problem = GameLevelClasses().Validate(map)) return problem;
   const ClassCount start{{"Player"}, 1, 1, "where the character starts"};
   const ClassCount crates{{"Box", "MapBox"}, 0, kMaxCrates, "movable crates"};
-  if (kind == MapKind::Level)
-    return CheckClassCounts(map, {start, {{"FinishPoint"}, 1, 16, "the level's goal"}, crates});
+  if (kind == MapKind::Level) {
+    if (auto problem =
+            CheckClassCounts(map, {start, {{"FinishPoint"}, 1, 16, "the level's goal"}, crates}))
+      return problem;
+    return OutsideTheMap(map, {"Player", "FinishPoint"});
+  }
   if (auto problem = CheckClassCounts(map, {start,
                                             {{"LvButton"}, 1, scenes::kLevelCount, "the levels"},
                                             {{"FinishPoint"}, 0, 0, "only levels have a finish"},
                                             crates}))
     return problem;
   // Every level has one pedestal, and every crate its own saved place.
+  if (auto problem = OutsideTheMap(map, {"Player", "LvButton"})) return problem;
   std::map<int, int> pedestals;
   std::map<std::string, int> crateKeys;
   for (const TiledLayer& layer : map.layers)
     for (const TiledObject& o : layer.objects) {
+      if (layer.name == kGroundLayerName) break;  // ground, whatever its class says
       const std::string where = map.file + ": object " + std::to_string(o.id) + ": ";
       if (o.className == "LvButton") {
         const int level = std::get<int>(o.Find("myIndex")->value);
@@ -152,7 +185,7 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
   LevelRigDef def;
   for (const TiledLayer& layer : map.layers)
     for (const TiledObject& o : layer.objects)
-      if (o.className == "Player") {
+      if (o.className == "Player" && layer.name != kGroundLayerName) {
         def.spawn = o.position;
         if (const TiledProperty* p = o.Find("MoonGravityOn"))
           def.startInMoonMode = std::get<bool>(p->value);

@@ -77,6 +77,12 @@ TEST(MapCorpus, EveryMapIsRefusedWithItsProblemOrBuildsAndPlays) {
            "level01.tmj: has no 'FinishPoint' object (the level's goal); it needs at least 1"),
       File("level-no-player.tmj",
            "level01.tmj: has no 'Player' object (where the character starts); it needs exactly 1"),
+      File("level-finish-hidden.tmj",
+           "level01.tmj: has no visible 'FinishPoint' object (the level's goal); it needs at least "
+           "1"),
+      File("level-player-outside.tmj",
+           "level01.tmj: object 10: the 'Player' lies outside the map "
+           "(at -64, 256 px; the map is 640 x 320 px)"),
       File("level-two-players.tmj",
            "has 2 'Player' objects (where the character starts); it may "
            "have at most 1 (objects 10 12)"),

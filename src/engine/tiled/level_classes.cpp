@@ -222,20 +222,25 @@ std::optional<std::string> CheckClassCounts(const TiledMap& map,
                                             const std::vector<ClassCount>& counts) {
   for (const ClassCount& rule : counts) {
     std::vector<int> ids;
+    int shown = 0;  // a hidden object is built inactive: it cannot be what the map needs
     for (const TiledLayer& layer : map.layers) {
       if (layer.name == kGroundLayerName) continue;
       for (const TiledObject& o : layer.objects)
-        if (std::find(rule.classes.begin(), rule.classes.end(), o.className) != rule.classes.end())
+        if (std::find(rule.classes.begin(), rule.classes.end(), o.className) !=
+            rule.classes.end()) {
           ids.push_back(o.id);
+          shown += o.visible ? 1 : 0;
+        }
     }
     const int n = static_cast<int>(ids.size());
-    if (n >= rule.min && n <= rule.max) continue;
+    if (shown >= rule.min && n <= rule.max) continue;
     std::string names;
     for (const std::string& c : rule.classes) names += (names.empty() ? "'" : " or '") + c + "'";
     std::string m = map.file + ": ";
-    if (n < rule.min) {
-      m += n == 0 ? "has no " + names + " object"
-                  : "has " + std::to_string(n) + " " + names + " objects";
+    if (shown < rule.min) {
+      m += n == 0       ? "has no " + names + " object"
+           : shown == 0 ? "has no visible " + names + " object"
+                        : "has " + std::to_string(shown) + " visible " + names + " objects";
       m += " (" + rule.why + "); it needs " + (rule.min == rule.max ? "exactly " : "at least ") +
            std::to_string(rule.min);
     } else {

@@ -169,7 +169,8 @@ class LevelBuild {
 // The layer whose rectangles, polygons, polylines and ellipses become static ground.
 inline constexpr std::string_view kGroundLayerName = "Ground";
 
-// How many objects of some classes a map must and may have.
+// How many objects of some classes a map must and may have (hidden ones, built inactive, count
+// toward the most but not toward the least).
 struct ClassCount {
   std::vector<std::string> classes;  // objects of any of these count
   int min = 0;
