@@ -1,7 +1,7 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make play   installs what is missing, builds the game and plays it
 #   make test   installs what is missing, builds under the sanitizers and runs every test
-.PHONY: play test build bench deps deps-test deps-bench format format-check clean
+.PHONY: play test fuzz build bench deps deps-test deps-bench format format-check clean
 
 RUNTIME_PACKAGES := build-essential cmake ninja-build pkg-config libbox2d-dev libsdl2-dev \
   libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev nlohmann-json3-dev \
@@ -43,6 +43,18 @@ test: deps-test format-check
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# Mutation fuzzing of the map reader and the level build under the sanitizers, for FUZZ_SECONDS
+# (make test runs a short fixed share of it). FUZZ_SEED picks the cases (the time by default);
+# maps that fail are kept in build/fuzz/failures.
+FUZZ_SECONDS ?= 60
+FUZZ_SEED ?= $(shell date +%s)
+fuzz: deps-test
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS)
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKYLIFT_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	  SKYLIFT_FUZZ_SEED=$(FUZZ_SEED) SKYLIFT_FUZZ_DIR=$(CURDIR)/build/fuzz \
+	  ./build/sanitize/tests/skylift_tests --gtest_filter='MapFuzz.*'
 
 bench: deps-bench build
 	cmake --preset bench >/dev/null
