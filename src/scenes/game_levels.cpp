@@ -93,16 +93,21 @@ std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind) {
   if (auto problem = GameLevelClasses().Validate(map)) return problem;
   const ClassCount start{{"Player"}, 1, 1, "where the character starts"};
   const ClassCount crates{{"Box", "MapBox"}, 0, kMaxCrates, "movable crates"};
+  // Each station and hint zone puts its own prompt on the HUD.
+  const ClassCount stations{{"Switch"}, 0, 32, "gravity switch stations"};
+  const ClassCount hints{{"MagnetHint"}, 0, 32, "magnet hint zones"};
   if (kind == MapKind::Level) {
-    if (auto problem =
-            CheckClassCounts(map, {start, {{"FinishPoint"}, 1, 16, "the level's goal"}, crates}))
+    if (auto problem = CheckClassCounts(
+            map, {start, {{"FinishPoint"}, 1, 16, "the level's goal"}, crates, stations, hints}))
       return problem;
     return OutsideTheMap(map, {"Player", "FinishPoint"});
   }
   if (auto problem = CheckClassCounts(map, {start,
                                             {{"LvButton"}, 1, scenes::kLevelCount, "the levels"},
                                             {{"FinishPoint"}, 0, 0, "only levels have a finish"},
-                                            crates}))
+                                            crates,
+                                            stations,
+                                            hints}))
     return problem;
   // Every level has one pedestal, and every crate its own saved place.
   if (auto problem = OutsideTheMap(map, {"Player", "LvButton"})) return problem;

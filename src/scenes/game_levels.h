@@ -32,9 +32,10 @@ bool IsLevelSelectMap(const std::filesystem::path& path);
 inline constexpr int kMaxCrates = 64;
 
 // The first problem of a map the registry accepts, checked for what a map of its kind must have:
-// a level one Player (the start), a finish or a few and at most kMaxCrates crates; the
-// level-select map one Player, a pedestal (LvButton) for one to fifteen distinct levels, crates
-// with distinct keys and no finish.
+// a level one Player (the start), a finish or a few, at most kMaxCrates crates and a few dozen
+// switch stations and hint zones; the level-select map the same but no finish, with a pedestal
+// (LvButton) for one to fifteen distinct levels and crates with distinct keys. Starts, finishes
+// and pedestals lie inside the map.
 std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind);
 // Reads and validates a map file (its kind from its name): the map, or the message naming what
 // is wrong.

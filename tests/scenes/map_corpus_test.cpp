@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,6 +48,24 @@ std::string WithObjects(const std::string& makeOne, int count) {
   std::string objects;
   for (int i = 0; i < count; ++i)
     objects += R"({"id": )" + std::to_string(1000 + i) + ", " + makeOne + "},\n";
+  return level.insert(level.find(key), objects);
+}
+
+// Round ground outlines of `corners` corners each, one beside the other.
+std::string WithGround(int count, int corners) {
+  std::string level = Fixture("level-edges.tmj");
+  const std::string key = R"({"id": 2, )";
+  std::string objects;
+  for (int i = 0; i < count; ++i) {
+    std::string points;
+    for (int k = 0; k < corners; ++k) {
+      const float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(corners);
+      points += (k ? ", " : "") + std::string(R"({"x": )") + std::to_string(8 * std::cos(a)) +
+                R"(, "y": )" + std::to_string(8 * std::sin(a)) + "}";
+    }
+    objects += R"({"id": )" + std::to_string(1000 + i) + R"(, "x": )" + std::to_string(20 * i) +
+               R"(, "y": 100, "polygon": [)" + points + "]},\n";
+  }
   return level.insert(level.find(key), objects);
 }
 
@@ -114,6 +133,10 @@ TEST(MapCorpus, EveryMapIsRefusedWithItsProblemOrBuildsAndPlays) {
                             2000);
        },
        "has 2003 'Box' or 'MapBox' objects (movable crates); it may have at most 64"},
+      {"70 ground polygons of 60 corners", [] { return WithGround(70, 60); },
+       "the map's polygons and polylines have more than 4096 points together"},
+      {"a ground polygon of 65 corners", [] { return WithGround(1, 65); },
+       "object 1000: the polygon has 65 points; at most 64 are allowed"},
       {"a title of 5,000 letters",
        [] {
          std::string level = Fixture("level-edges.tmj");

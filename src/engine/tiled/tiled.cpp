@@ -226,6 +226,7 @@ struct Reader {
   std::set<int> ids;
   int layers = 0;
   int objects = 0;
+  int points = 0;
 };
 
 TiledObject ReadObject(const json& o, Context ctx, Reader& reader) {
@@ -252,9 +253,15 @@ TiledObject ReadObject(const json& o, Context ctx, Reader& reader) {
   auto readPoints = [&](const char* key) {
     const json& pts = o.at(key);
     if (!pts.is_array()) ctx.Fail(std::string("'") + key + "' must be an array of points");
-    if (pts.size() > static_cast<size_t>(limits::kPoints))
+    const size_t most = static_cast<size_t>(
+        std::string_view(key) == "polygon" ? limits::kPolygonPoints : limits::kPolylinePoints);
+    if (pts.size() > most)
       ctx.Fail(std::string("the ") + key + " has " + std::to_string(pts.size()) +
-               " points; at most " + std::to_string(limits::kPoints) + " are allowed");
+               " points; at most " + std::to_string(most) + " are allowed");
+    reader.points += static_cast<int>(pts.size());
+    if (reader.points > limits::kMapPoints)
+      ctx.Fail("the map's polygons and polylines have more than " +
+               std::to_string(limits::kMapPoints) + " points together");
     for (const json& p : pts) {
       if (!p.is_object()) ctx.Fail(std::string("'") + key + "' must be an array of points");
       const Vec2 local =

@@ -30,11 +30,13 @@ inline constexpr float kTiledPixelsPerUnit = 32.f;
 // them arithmetic overflows, the physics loses precision, or loading stalls.
 namespace tiled_limits {
 inline constexpr size_t kFileBytes = 8 << 20;
-inline constexpr int kJsonDepth = 256;   // nested JSON arrays and objects
-inline constexpr int kGroupDepth = 32;   // nested group layers
-inline constexpr int kLayers = 1024;     // every layer, groups included
-inline constexpr int kObjects = 10000;   // in the whole map
-inline constexpr int kPoints = 256;      // per polygon or polyline
+inline constexpr int kJsonDepth = 256;     // nested JSON arrays and objects
+inline constexpr int kGroupDepth = 32;     // nested group layers
+inline constexpr int kLayers = 1024;       // every layer, groups included
+inline constexpr int kObjects = 4096;      // in the whole map
+inline constexpr int kPolygonPoints = 64;  // splitting an outline costs the cube of its corners
+inline constexpr int kPolylinePoints = 256;
+inline constexpr int kMapPoints = 4096;  // polygon and polyline points in the whole map
 inline constexpr int kProperties = 256;  // per map, layer or object
 inline constexpr size_t kStringBytes = 4096;
 inline constexpr double kMapPixels = 32768;      // the map's width and height, and object sizes
