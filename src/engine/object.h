@@ -120,7 +120,7 @@ int ComponentQuery() {
 
 class ComponentClass {
  public:
-  bool Is(int query, Component* c) {
+  [[gnu::always_inline]] bool Is(int query, Component* c) {
     if (static_cast<size_t>(query) < answers_.size() && answers_[query] >= 0)
       return answers_[query] != 0;
     return Learn(query, c);
@@ -329,9 +329,10 @@ class Behaviour : public Component {
   std::vector<Timer> timers_;
 };
 
-// `c` as a T, or null when it is not one: dynamic_cast's answer, remembered per class.
+// `c` as a T, or null when it is not one: dynamic_cast's answer, remembered per class. Inlined
+// by force: it runs for every component of every object a UI walk or a contact visits.
 template <class T>
-T* As(Component* c) {
+[[gnu::always_inline]] inline T* As(Component* c) {
   if (!c) return nullptr;
   if (!c->class_) return dynamic_cast<T*>(c);  // not attached yet
   return c->class_->Is(detail::ComponentQuery<T>(), c) ? detail::CastKnown<T>(c) : nullptr;
