@@ -215,7 +215,7 @@ TEST(ExitSafety, KilledDuringATransitionLosesNothingSaved) {
   const fs::path script = dir.Write(
       "kill.skyscript", PauseAndSetMusic("wait 0.15\ntouch 6 down 1210 225\nwait 0.05\n"
                                          "touch 6 up 1210 225\nclick MenuButton\nwait 30\n"));
-  Child game(SKYLIFT_BINARY, {"--headless", "--dt", "0.0005", "--scene", "2", "--data-dir",
+  Child game(SKYLIFT_BINARY, {"--headless", "--dt", "0.0001", "--scene", "2", "--data-dir",
                               dir.path.string(), "--script", script.string()});
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(WaitForCommitted(dir, "volume", 60000)) << "the music level was never saved";
