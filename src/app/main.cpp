@@ -9,6 +9,7 @@
 #include "engine/app.h"
 #include "engine/scene.h"
 #include "flow/pause_menu.h"
+#include "presentation/art/palette.h"
 #include "presentation/skin_pictures.h"
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
   sky::AppContent content;
   content.scenes = sky::BuildSceneList({.developerMode = options->dev});
   content.registerPictures = sky::RegisterSkinPictures;
+  // The bars beside a picture that does not fill the window are the night sky's darkest blue.
+  content.outsideColor = sky::Palette::kSkyTop;
   content.onFocusLost = [](sky::Scene& scene) {
     if (auto* menu = scene.FindObjectOfType<sky::PauseMenu>();
         menu && !menu->isPaused() && !sky::PauseMenu::GameIsPaused)

@@ -106,7 +106,7 @@ void Profile::ChangeSkinPrefs() {
     if ((*items)[static_cast<size_t>(index)].Image != CurrentAvatar->picture) continue;
     DeleteOldSkins();
     scene().prefs().SetInt(SkinAt(index).selectionKey, 1);
-    if (index == kFlame) Log::Info("Flame");
+    if (index == kFlame) Log::Debug("Flame");
     return;
   }
 }

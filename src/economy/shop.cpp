@@ -114,6 +114,7 @@ void Shop::OnShopItemBtnClicked(int itemIndex) {
   coinsManager->UpdateAllCoinsTextUI();
   if (Profile::Instance) Profile::Instance->AddAvatar(item.Image);
   SaveSkins();
+  onSkinBought.Invoke(itemIndex);
 }
 
 void Shop::SaveSkins() {

@@ -19,6 +19,7 @@
 
 #include "economy/shop_item.h"
 #include "engine/object.h"
+#include "engine/ui/ui_types.h"
 
 namespace sky {
 
@@ -45,6 +46,9 @@ class Shop : public Behaviour {
   Ref<ParticleSystem> coinParticles;
   Ref<Animator> _50CoinsAnimator;  // trigger "Coins" on the "+50" text
   Ref<Animator> _myCoinsAnimator;  // trigger "MoreCoins" on the balance display
+
+  // Hears each skin as it is paid for, by its item index (the screen offers to wear it).
+  UiEvent<int> onSkinBought;
 
   // The account the all-skins achievement goes to; null: nobody is signed in.
   GameServices* gameServices = nullptr;

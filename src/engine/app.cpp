@@ -337,6 +337,7 @@ bool App::Start() {
   services.input = input_.get();
   services.prefs = prefs_.get();
   services.developerKeys = options_.dev;
+  Log::SetDebugEcho(options_.dev);
   services.seed =
       options_.seed != 0
           ? options_.seed
@@ -369,6 +370,7 @@ bool App::Start() {
     renderer_ = Renderer::CreateOffscreen(static_cast<int>(input_->screenSize().x),
                                           static_cast<int>(input_->screenSize().y));
   }
+  if (renderer_) renderer_->outsideColor = content_.outsideColor;
   if (renderer_) uiPainter_ = std::make_unique<RenderUiPainter>(*renderer_);
   if (uiPainter_ && content_.registerPictures) content_.registerPictures(*uiPainter_);
   if (content_.onStart) content_.onStart(*scene_);

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/render_types.h"
 #include "engine/scene.h"
 
 namespace sky {
@@ -81,6 +82,8 @@ struct AppContent {
   // Presses a UI object by name for `click NAME` in scripts; returns false with a reason.
   // Unset: the UI toolkit's ClickByName.
   std::function<bool(Scene&, std::string_view name, std::string& whyNot)> click;
+  // Fills the bars outside the fitted picture (letterbox and pillarbox).
+  Color outsideColor = Color::Black();
 };
 
 class App {

@@ -8,6 +8,7 @@ namespace {
 
 struct LogState {
   bool echo = true;
+  bool debugEcho = false;
   int nextId = 1;
   std::map<int, Log::Sink> sinks;
 };
@@ -25,11 +26,14 @@ void Log::Info(std::string_view text) {
 void Log::Error(std::string_view text) {
   Write(LogLevel::Error, text);
 }
+void Log::Debug(std::string_view text) {
+  Write(LogLevel::Debug, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  if (s.echo) {
-    FILE* out = level == LogLevel::Error ? stderr : stdout;
+  if (s.echo && (level != LogLevel::Debug || s.debugEcho)) {
+    FILE* out = level == LogLevel::Info ? stdout : stderr;
     std::fwrite(text.data(), 1, text.size(), out);
     std::fputc('\n', out);
     std::fflush(out);
@@ -51,6 +55,10 @@ void Log::RemoveSink(int id) {
 }
 void Log::SetConsoleEcho(bool on) {
   State().echo = on;
+}
+
+void Log::SetDebugEcho(bool on) {
+  State().debugEcho = on;
 }
 
 LogCapture::LogCapture() {

@@ -1,5 +1,7 @@
 #pragma once
 // The debug log: plain lines, information to stdout and errors to stderr, written verbatim.
+// Debug lines (a developer's trace) reach only the sinks, never standard output; a developer
+// run echoes them to stderr.
 // Tests and input-script checks capture lines through a sink; the console echo can be silenced.
 
 #include <functional>
@@ -9,7 +11,7 @@
 
 namespace sky {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Error, Debug };
 
 struct LogLine {
   LogLevel level = LogLevel::Info;
@@ -20,6 +22,7 @@ class Log {
  public:
   static void Info(std::string_view text);
   static void Error(std::string_view text);
+  static void Debug(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
   // A sink sees every line after it was echoed. Returns an id for RemoveSink.
@@ -29,6 +32,8 @@ class Log {
 
   // Echo to stdout/stderr (on by default; unit tests switch it off to keep output short).
   static void SetConsoleEcho(bool on);
+  // Echo of debug lines to stderr (off by default; developer runs turn it on).
+  static void SetDebugEcho(bool on);
 };
 
 // Collects every log line while it lives; the usual way for a test to read the log.

@@ -1,6 +1,7 @@
 #include "core/level_rig_context.h"
 #include "engine/render/render.h"
 #include "flow/display_time.h"
+#include "flow/finish_flourish.h"
 #include "flow/finish_point.h"
 #include "flow/flow_classes.h"
 #include "player/player_movement.h"
@@ -32,6 +33,11 @@ ClassSpec FinishPointClass() {
             if (!rig->hud->transform().Find("FinishPointer"))
               AddFinishPointer(o.scene(), &rig->hud->transform(),
                                rig->camera->GetComponent<Camera>(), o.object());
+            auto& flourish = o.object().AddComponent<FinishFlourish>();
+            flourish.finish = *finish;
+            flourish.hud = *rig->hud;
+            if (Transform* overlay = rig->hud->transform().Find("Transition"))
+              flourish.keepShown = overlay->gameObject();
           }};
 }
 

@@ -75,13 +75,13 @@ void LevelSelector::SavePosition() {
     playerPos_Y = p.y;
     prefkeys::kPlayerPosX.Set(prefs, playerPos_X);
     prefkeys::kPlayerPosY.Set(prefs, playerPos_Y);
-    Log::Info("real Position: " + PositionText(p));
-    Log::Info("Saved Position: " +
-              FloatText(prefkeys::kPlayerPosX.Get(prefs, prefkeys::kPlayerPosXInLog)));
+    Log::Debug("real Position: " + PositionText(p));
+    Log::Debug("Saved Position: " +
+               FloatText(prefkeys::kPlayerPosX.Get(prefs, prefkeys::kPlayerPosXInLog)));
   }
   for (const Ref<saveBoxPosition>& saver : BoxSavers)
     if (saveBoxPosition* s = saver.Get()) s->saveMyBoxPosition();
-  Log::Info(FloatText(prefkeys::kPlayerPosX.Get(prefs, prefkeys::kPlayerPosXInLog)));
+  Log::Debug(FloatText(prefkeys::kPlayerPosX.Get(prefs, prefkeys::kPlayerPosXInLog)));
 }
 
 void LevelSelector::Select(int level_buildIndex) {

@@ -1,6 +1,7 @@
 #include "scenes/credits_screen.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
@@ -68,6 +69,9 @@ constexpr float kEntryGap = 60;
 constexpr float kContentTop = 30;
 // Room after the last entry, so the roll ends with the thanks in the middle of the panel.
 constexpr float kContentEnd = 300;
+// How far from the list's edges its lines fade, in how many bands.
+constexpr float kFadeBand = 90;
+constexpr int kFadeSteps = 9;
 
 }  // namespace
 
@@ -113,6 +117,19 @@ void BuildCreditsScreen(Scene& scene) {
     y -= entryHeight;
   }
   hud.AddComponent<CreditsRoll>().view = view;
+  // The lines fade out toward the list's top and bottom edges instead of being cut off there:
+  // thin bands of the panel's colour, more opaque nearer the edge, over the list.
+  for (int i = 0; i < kFadeSteps; ++i) {
+    const float alpha = 1 - static_cast<float>(i) / kFadeSteps;
+    const float step = kFadeBand / kFadeSteps;
+    const ImageDef band{.color = UiPalette::kPanel.WithAlpha(alpha), .raycastTarget = false};
+    CreateUiObject(scene, "FadeTop" + std::to_string(i), &panel.transform(),
+                   RectDef::Place({0.5f, 1}, {0, -24 - step * i}, {1500 - 2 * 24, step}))
+        .AddComponent<Image>(band);
+    CreateUiObject(scene, "FadeBottom" + std::to_string(i), &panel.transform(),
+                   RectDef::Place({0.5f, 0}, {0, 24 + step * i}, {1500 - 2 * 24, step}))
+        .AddComponent<Image>(band);
+  }
 
   GameObject& flow = scene.CreateObject("LevelLoader");
   LevelLoader& loader = AddLevelLoader(scene, flow, hud);

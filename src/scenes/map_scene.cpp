@@ -30,6 +30,7 @@
 #include "scenes/economy_widgets.h"
 #include "scenes/game_levels.h"
 #include "scenes/screen_widgets.h"
+#include "scenes/shop_screen.h"
 
 namespace sky {
 namespace {
@@ -313,11 +314,12 @@ void BuildMapScene(Scene& scene) {
   layer.transform().SetAsFirstSibling();
   Transform* back = &layer.transform();
   BuildHeader(scene, back);
-  // The shop is one tap away: coins won in the levels are spent there, and its Map button leads
-  // back. The character's place stays as saved at the last level start.
+  // The shop is one tap away, open on its wares: coins won in the levels are spent there, and its
+  // Map button leads back. The character's place stays as saved at the last level start.
   AddLabelledButton(scene, back, "ShopButton", RectDef::Place({0, 1}, {40, -30}, {260, 120}),
                     "Shop", {.accent = false, .fontSize = 56, .cornerRadius = 40})
       .onClick.AddListener([loader = rig.gameManager->levelLoader] {
+        OpenShopScreenOnItsShop();
         if (LevelLoader* l = loader.Get()) l->LoadShop();
       });
   AddWalletPill(scene, back, RectDef::Place({0, 1}, {40, -170}, {340, 120}));

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "economy/coins_manager.h"
 #include "economy/profile.h"
@@ -71,9 +72,10 @@ Prefab ItemTemplate() {
                      RectDef::Place({0.5f, 0.5f}, {45, 0}, {170, 80}),
                      {.fontSize = 56, .alignment = TextAnchor::MiddleLeft, .bold = true});
             AddCoinIcon(scene, &tag.transform(), RectDef::Place({0.5f, 0.5f}, {-85, 0}, {60, 60}));
+            // Sized so that "PURCHASED" keeps a margin inside the button.
             Button& buy = AddLabelledButton(scene, &root.transform(), "BuyButton" + n,
                                             RectDef::Place({0.5f, 0}, {0, 25}, {270, 120}), "Buy",
-                                            {.fontSize = 38, .cornerRadius = 32});
+                                            {.fontSize = 31, .cornerRadius = 32});
             // The state tints colour a white picture, so a bought entry reads "PURCHASED" on a
             // quiet lilac button instead of a dimmed accent.
             buy.GetComponent<Image>()->color = UiColor::White();
@@ -129,7 +131,14 @@ AnimClipPtr NoCoinsClip() {
   return MakeClip(std::move(def));
 }
 
+// Set by OpenShopScreenOnItsShop, used up by the next shop screen.
+bool openOnShop = false;
+
 }  // namespace
+
+void OpenShopScreenOnItsShop() {
+  openOnShop = true;
+}
 
 void BuildShopScreen(Scene& scene) {
   GameObject& hud = AddScreenStage(scene, "ShopScreen", 18);
@@ -208,6 +217,29 @@ void BuildShopScreen(Scene& scene) {
   AddTriggeredTween(freeCoins.gameObject(), "zitter", Tweens::Shake(24, 0.5f));
   shopPanel.SetActive(false);
 
+  // ---- A skin just bought: wear it now? ----
+  GameObject& offer = CreateUiObject(scene, "WearOffer", sp, RectDef::Fill());
+  offer.AddComponent<Image>(ImageDef{.color = UiColor::Hex(0x0B0920, 0.7f)});
+  GameObject& offerBox = AddPanel(scene, &offer.transform(), "WearPanel",
+                                  RectDef::Place({0.5f, 0.5f}, {0, 0}, {980, 560}));
+  Transform* ob = &offerBox.transform();
+  Text& offerTitle =
+      AddLabel(scene, ob, "WearTitle", RectDef::Place({0.5f, 1}, {0, -40}, {900, 90}),
+               {.fontSize = 64, .bold = true});
+  Image& offerPicture =
+      CreateUiObject(scene, "WearPicture", ob, RectDef::Place({0.5f, 1}, {0, -140}, {200, 200}))
+          .AddComponent<Image>(ImageDef{.look = ImageLook::Picture, .raycastTarget = false});
+  Button& wear =
+      AddLabelledButton(scene, ob, "WearButton", RectDef::Place({0.5f, 0}, {-210, 50}, {380, 130}),
+                        "Wear it", {.fontSize = 54, .cornerRadius = 40});
+  Button& notNow =
+      AddLabelledButton(scene, ob, "NotNowButton", RectDef::Place({0.5f, 0}, {210, 50}, {380, 130}),
+                        "Not now", {.accent = false, .fontSize = 54, .cornerRadius = 40});
+  AddMenuKeys(offer, &wear, &notNow);
+  offer.SetActive(false);
+  auto offered = std::make_shared<std::string>();  // the bought skin's picture
+  notNow.onClick.AddListener([&offer] { offer.SetActive(false); });
+
   // The shop is built before the profile, which reads the shop's ownership when it starts.
   GameObject& shopObject = CreateUiObject(scene, "Shop", h);
   Shop& shop = shopObject.AddComponent<Shop>();
@@ -228,6 +260,23 @@ void BuildShopScreen(Scene& scene) {
     if (s) s->CloseShop();
   });
 
+  shop.onSkinBought.AddListener([&offer, &offerTitle, &offerPicture, offered](int item) {
+    if (item < 0 || item >= kSkinCount) return;
+    *offered = SkinPictureName(item);
+    offerTitle.text = std::string(SkinAt(item).name) + " is yours!";
+    offerPicture.picture = *offered;
+    offer.SetActive(true);
+  });
+  // Wearing it shows it on the profile, as a tap on its avatar there would.
+  wear.onClick.AddListener([&offer, s = Ref<Shop>(shop), offered] {
+    offer.SetActive(false);
+    if (s) s->CloseShop();
+    Profile* profile = Profile::Instance.Get();
+    if (!profile) return;
+    for (size_t k = 0; k < profile->AvatarsList.size(); ++k)
+      if (profile->AvatarsList[k].Image == *offered) profile->SelectAvatar(static_cast<int>(k));
+  });
+
   GameObject& profileObject = CreateUiObject(scene, "Profile", h);
   Profile& profile = profileObject.AddComponent<Profile>();
   profile.AvatarUITemplate = AvatarTemplate();
@@ -236,6 +285,10 @@ void BuildShopScreen(Scene& scene) {
   profile.DefaultAvatarColor = UiPalette::kControl;
   profile.CurrentAvatar = current;
 
+  if (std::exchange(openOnShop, false)) {
+    shopPanel.SetActive(true);
+    profilePanel.SetActive(false);
+  }
   AddMenuKeys(hud, &openShop, &map);
   // In the shop the way back is the profile; the entries take the focus first.
   AddMenuKeys(shopPanel, nullptr, &closeShop);

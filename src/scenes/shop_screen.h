@@ -7,4 +7,8 @@ namespace sky {
 class Scene;
 void BuildShopScreen(Scene& scene);
 
+// The next shop screen opens on its shop panel rather than the profile: the Shop buttons of the
+// title and the map lead straight to what they name.
+void OpenShopScreenOnItsShop();
+
 }  // namespace sky

@@ -9,6 +9,7 @@
 #include "scenes/economy_widgets.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
+#include "scenes/shop_screen.h"
 
 namespace sky {
 namespace {
@@ -139,8 +140,10 @@ void BuildStartupTitle(Scene& scene) {
                        {"CreditsButton", "Credits", &Fake_Menu::fakeLoadCredits}};
   for (int i = 0; i < 3; ++i) {
     const RectDef rect = RectDef::Place({0.5f, 0.5f}, {(i - 1) * 370.f, -140}, {330, 120});
-    AddLabelledButton(scene, h, row[i].name, rect, row[i].label, kMain)
-        .onClick.AddListener([&menu, action = row[i].action] { (menu.*action)(); });
+    Button& b = AddLabelledButton(scene, h, row[i].name, rect, row[i].label, kMain);
+    // The shop opens on its wares, not on the profile.
+    if (row[i].action == &Fake_Menu::fakeLoadShop) b.onClick.AddListener(OpenShopScreenOnItsShop);
+    b.onClick.AddListener([&menu, action = row[i].action] { (menu.*action)(); });
   }
 
   AddSignIn(scene, h, menu, RectDef::Place({0, 1}, {40, -40}, {280, 120}), kCorner,

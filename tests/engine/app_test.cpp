@@ -281,6 +281,20 @@ TEST(App, RegistersTheGamesPicturesOnThePainterOnlyWhenItDraws) {
 using test_support::GameRun;
 using test_support::RunGame;
 
+// A developer's trace (where the map stored the character) reaches the log's readers, such as a
+// script's expect-log, but never standard output.
+TEST(Binary, DebugLinesStayOffStandardOutput) {
+  TempDir dir;
+  const fs::path script = dir.Write("enter.skyscript",
+                                    "wait 0.2\nkey Right down\nwait 0.5\nkey Right up\nwait 0.3\n"
+                                    "press Return 0.05\nwait 0.1\nexpect-log real Position\n"
+                                    "expect-log Saved Position\n");
+  const GameRun run =
+      RunGame("--headless --memory-store --scene 1 --script " + script.string(), false);
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out.find("Position"), std::string::npos) << run.out;
+}
+
 TEST(Binary, HeadlessRunsDumpsPrefsAndRefusesBadInput) {
   TempDir dir;
   const std::string data = " --data-dir " + dir.path.string();

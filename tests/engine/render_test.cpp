@@ -284,7 +284,7 @@ TEST_F(RenderTest, OutlinesGradientsAndCirclesKeepTheirShape) {
   EXPECT_EQ(AtWorld(p, {4.5f + 1.1f, 1.1f}), kSkyPixel);  // outside the circle, inside its box
 }
 
-TEST_F(RenderTest, ViewportBarsAreBlackAndNothingSpillsIntoThem) {
+TEST_F(RenderTest, ViewportBarsTakeTheOutsideColourAndNothingSpillsIntoThem) {
   struct Case {
     const char* what;
     Rect viewport;
@@ -303,6 +303,12 @@ TEST_F(RenderTest, ViewportBarsAreBlackAndNothingSpillsIntoThem) {
     const Picture p = Draw();
     EXPECT_EQ(AtScreen(p, c.barPixel), kBlack) << c.what;
     EXPECT_EQ(p.At(kWidth / 2, kHeight / 2), kRed) << c.what;
+  }
+  // The bars take the colour the game gives them.
+  renderer->outsideColor = Color::Hex(0x0A0922);
+  for (const Case& c : cases) {
+    cam.settings.rect = c.viewport;
+    EXPECT_EQ(AtScreen(Draw(), c.barPixel), (Rgba8{0x0A, 0x09, 0x22, 255})) << c.what;
   }
 }
 

@@ -7,12 +7,11 @@
 //   renderer.DrawScene(scene);   // every live camera, lowest depth first
 //   renderer.Present();          // window renderers; offscreen ones need no present
 //
-// Draw order. DrawScene first paints the whole target black (what shows outside viewports; left
-// out when a camera's background covers the whole target anyway), then
-// each live Camera in order of `depth` (ties: creation order). A camera fills its viewport with
-// its background colour (unless its clear mode is Nothing), then draws every live, visible
-// Drawable whose object layer is in its culling mask and whose drawnBounds() meets its view,
-// sorted by
+// Draw order. DrawScene first paints the whole target in outsideColor (what shows outside
+// viewports; left out when a camera's background covers the whole target anyway), then each live
+// Camera in order of `depth` (ties: creation order). A camera fills its viewport with its
+// background colour (unless its clear mode is Nothing), then draws every live, visible Drawable
+// whose object layer is in its culling mask and whose drawnBounds() meets its view, sorted by
 //   (sorting layer: Background, Far, Mid, Default, Foreground, Effects, UI;
 //    then order in layer, lower first; then creation order),
 // each later one on top. With post-processing on, the glowing drawables are drawn again into a
@@ -156,6 +155,8 @@ class Renderer {
 
   // Black, then every live camera of the scene by depth (see the top of this file).
   void DrawScene(Scene& scene);
+  // What shows outside every camera's viewport: the bars around a picture fitted to its aspect.
+  Color outsideColor = Color::Black();
   // One camera into the current target, at the scene's interpolation alpha.
   void DrawCamera(Camera& camera);
   void Clear(Color color);

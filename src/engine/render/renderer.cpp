@@ -155,8 +155,8 @@ void Renderer::DrawScene(Scene& scene) {
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
     return a->settings.depth < b->settings.depth;
   });
-  // The black shows only outside the viewports: a camera that fills the whole target with its
-  // background covers it, and the target need not be painted twice.
+  // The outside colour shows only outside the viewports: a camera that fills the whole target with
+  // its background covers it, and the target need not be painted twice.
   const Vec2 size = targetSize();
   const bool covered = std::any_of(cameras.begin(), cameras.end(), [&](const Camera* c) {
     const Rect px = c->pixelRect(size);
@@ -167,7 +167,7 @@ void Renderer::DrawScene(Scene& scene) {
     painter_.Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
   } else {
-    Clear(Color::Black());
+    Clear(outsideColor);
   }
   const std::vector<Drawable*> sorted = SortedDrawables(scene);
   const float alpha = scene.time().interpolationAlpha();
