@@ -143,7 +143,8 @@ void BM_BusyFrame(benchmark::State& state) {
                 .sortingLayer = SortingLayer::Effects});
   }
   auto renderer = Renderer::CreateOffscreen(kWidth, kHeight);
-  if (state.range(0) > 0) renderer->painter().SetFillThreads(static_cast<int>(state.range(0)));
+  renderer->painter().SetFillThreads(state.range(0) > 0 ? static_cast<int>(state.range(0))
+                                                        : Painter::MachineFillThreads());
   TextDraw& text = renderer->text();
   // The floor: a frame that only clears and presents, on the same renderer.
   constexpr int kEmptyFrames = 50;
@@ -174,7 +175,7 @@ void BM_BusyFrame(benchmark::State& state) {
   state.counters["times_empty"] = frame / emptySeconds;
   state.SetLabel(std::to_string(renderer->painter().fillThreads()) + " fill threads");
 }
-// The painter's own number of fill threads (0), and one thread alone.
+// All the machine's fill threads (0), and one thread alone.
 BENCHMARK(BM_BusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EmptyClearPresent(benchmark::State& state) {

@@ -91,12 +91,14 @@ struct RealScene {
   }
 };
 
-// range(0): build index; range(1): post-processing; range(2): fill threads (0: the default);
+// range(0): build index; range(1): post-processing; range(2): fill threads (0: all the
+// machine's, Painter::MachineFillThreads);
 // range(3): 1 when the view pans. Only the drawing is timed; the scene steps between frames
 // (stars twinkle, things move).
 void BM_DrawRealScene(benchmark::State& state) {
   RealScene s(static_cast<int>(state.range(0)), state.range(1) != 0);
-  if (state.range(2) > 0) s.renderer->painter().SetFillThreads(static_cast<int>(state.range(2)));
+  s.renderer->painter().SetFillThreads(state.range(2) > 0 ? static_cast<int>(state.range(2))
+                                                          : Painter::MachineFillThreads());
   const bool pan = state.range(3) != 0;
   s.Draw();  // warm caches: text, glow buffers, the pool's threads
   double cpu = 0;
@@ -138,7 +140,8 @@ BENCHMARK(BM_DrawRealScene)
 // HUD) with its view panning, 30 more labels, and the present, as a share of a 60 fps frame.
 void BM_BusyFrameRealLevel(benchmark::State& state) {
   RealScene s(scenes::kFirstLevel, false);
-  if (state.range(0) > 0) s.renderer->painter().SetFillThreads(static_cast<int>(state.range(0)));
+  s.renderer->painter().SetFillThreads(state.range(0) > 0 ? static_cast<int>(state.range(0))
+                                                          : Painter::MachineFillThreads());
   TextDraw& text = s.renderer->text();
   double seconds = 0, cpu = 0;
   for (auto _ : state) {

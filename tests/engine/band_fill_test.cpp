@@ -7,6 +7,8 @@
 #include <cmath>
 #include <mutex>
 #include <random>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/painter.h"
@@ -85,6 +87,7 @@ std::vector<uint32_t> Paint(int threads, const RasterTarget& where, unsigned see
   std::vector<uint32_t> pixels(static_cast<size_t>(kW) * kH, 0xFF182030u);
   Painter painter(nullptr);
   painter.SetFillThreads(threads);
+  painter.SetLeastBandPixels(0);  // bands even for this small a picture
   RasterTarget target = where;
   target.pixels = pixels.data();
   painter.SetMemoryTarget(target);
@@ -102,7 +105,7 @@ TEST(BandFill, GivesOneThreadsBytesForAnyNumberOfThreads) {
     for (unsigned seed : {1u, 2u, 3u}) {
       const std::vector<uint32_t> one = Paint(1, where, seed);
       ASSERT_NE(one, std::vector<uint32_t>(one.size(), 0xFF182030u)) << "seed " << seed;
-      for (int threads : {2, 3, 7, Painter::DefaultFillThreads()}) {
+      for (int threads : {2, 3, 7, Painter::MachineFillThreads()}) {
         const std::vector<uint32_t> banded = Paint(threads, where, seed);
         size_t differing = 0;
         for (size_t i = 0; i < one.size(); ++i) differing += one[i] != banded[i];
@@ -118,6 +121,7 @@ TEST(BandFill, BandsCoverEveryRowOnce) {
   for (int threads : {1, 2, 3, 7}) {
     Painter painter(nullptr);
     painter.SetFillThreads(threads);
+    painter.SetLeastBandPixels(0);
     for (int rows : {1, 63, 130, kH}) {
       std::vector<int> visits(static_cast<size_t>(rows) + 10, 0);
       std::mutex mutex;
@@ -129,6 +133,26 @@ TEST(BandFill, BandsCoverEveryRowOnce) {
         EXPECT_EQ(visits[y], y >= 10 ? 1 : 0)
             << threads << " threads, " << rows << " rows, row " << y;
     }
+  }
+}
+
+// Bands only for plenty of pixels: a small picture is filled on the calling thread in one call,
+// a screenful in a band for each thread.
+TEST(BandFill, SmallWorkStaysOnTheCallingThread) {
+  Painter painter(nullptr);
+  painter.SetFillThreads(4);
+  for (auto [width, height, bands] : {std::tuple{211, 517, 1}, {1920, 1080, 4}}) {
+    std::mutex mutex;
+    int calls = 0;
+    bool onCaller = false;
+    const auto caller = std::this_thread::get_id();
+    painter.ForEachBand({nullptr, width, 0, 0, width, height, 0, 0}, [&](const RasterTarget&) {
+      std::lock_guard lock(mutex);
+      ++calls;
+      onCaller |= std::this_thread::get_id() == caller;
+    });
+    EXPECT_EQ(calls, bands) << width << " x " << height;
+    EXPECT_TRUE(onCaller);
   }
 }
 

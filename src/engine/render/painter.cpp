@@ -513,9 +513,13 @@ void Painter::FillBand(const RasterTarget& target, const RasterTarget* whole,
   }
 }
 
-int Painter::DefaultFillThreads() {
+int Painter::MachineFillThreads() {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores, 1, kMostFillThreads);
+}
+
+void Painter::SetLeastBandPixels(double pixels) {
+  leastBandPixels_ = std::max(0.0, pixels);
 }
 
 void Painter::SetFillThreads(int threads) {
@@ -525,13 +529,20 @@ void Painter::SetFillThreads(int threads) {
   pool_.reset();
 }
 
-// Waking the helpers costs some microseconds: a band gets at least a few dozen rows, and a short
-// queue is filled on this thread alone.
-int Painter::BandsFor(const RasterTarget& target, size_t work) const {
+// A band is worth a thread only for plenty of pixels: waking a helper costs microseconds, and
+// every band sets up every queued triangle again (the same pixels in any band need the same
+// edges). Bands get at least a few dozen rows and a quarter of a million pixels of fill, and
+// only as many as keep that repeated set-up under a fifth of the fill; a short queue is filled
+// on this thread alone.
+int Painter::BandsFor(const RasterTarget& target, size_t triangles, double pixels) const {
   constexpr int kFewestRows = 64;
-  constexpr size_t kLeastWork = 96;  // queued indices
-  if (fillThreads_ <= 1 || work < kLeastWork) return 1;
-  return std::clamp((target.y1 - target.y0) / kFewestRows, 1, fillThreads_);
+  constexpr double kSetUpPixels = 96;  // a triangle's set-up, in pixels filled meanwhile
+  if (fillThreads_ <= 1) return 1;
+  double most = leastBandPixels_ > 0 ? pixels / leastBandPixels_ : fillThreads_;
+  if (triangles > 0 && leastBandPixels_ > 0)
+    most = std::min(most, 1 + pixels * 0.2 / (kSetUpPixels * static_cast<double>(triangles)));
+  const int rows = (target.y1 - target.y0) / kFewestRows;
+  return std::clamp(static_cast<int>(std::min(most, static_cast<double>(rows))), 1, fillThreads_);
 }
 
 void Painter::Split(const RasterTarget& target, int bands,
@@ -552,7 +563,9 @@ void Painter::Split(const RasterTarget& target, int bands,
 
 void Painter::ForEachBand(const RasterTarget& target,
                           const std::function<void(const RasterTarget&)>& fill) {
-  Split(target, BandsFor(target, ~size_t{0}), [&](const RasterTarget& part, int) { fill(part); });
+  const double pixels =
+      static_cast<double>(std::max(0, target.x1 - target.x0)) * std::max(0, target.y1 - target.y0);
+  Split(target, BandsFor(target, 0, pixels), [&](const RasterTarget& part, int) { fill(part); });
 }
 
 // The rows of the target each stretch of the queue may touch, as triangles or at once: those
@@ -582,7 +595,20 @@ void Painter::FindRunRows(const RasterTarget& target) {
 }
 
 void Painter::FillQueue(const RasterTarget& target) {
-  const int bands = BandsFor(target, indices_.size());
+  // The pixels the queue may fill: its triangles' boxes, inside the target.
+  double pixels = 0;
+  if (fillThreads_ > 1)
+    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+      const SDL_FPoint& a = vertices_[indices_[i]].position;
+      const SDL_FPoint& b = vertices_[indices_[i + 1]].position;
+      const SDL_FPoint& c = vertices_[indices_[i + 2]].position;
+      const float x0 = std::max(static_cast<float>(target.x0), std::min({a.x, b.x, c.x}));
+      const float x1 = std::min(static_cast<float>(target.x1), std::max({a.x, b.x, c.x}));
+      const float y0 = std::max(static_cast<float>(target.y0), std::min({a.y, b.y, c.y}));
+      const float y1 = std::min(static_cast<float>(target.y1), std::max({a.y, b.y, c.y}));
+      if (x1 > x0 && y1 > y0) pixels += static_cast<double>(x1 - x0) * (y1 - y0) * 0.5;
+    }
+  const int bands = BandsFor(target, indices_.size() / 3, pixels);
   if (bandScratch_.size() < static_cast<size_t>(bands)) bandScratch_.resize(bands);
   const RasterTarget* whole = bands > 1 ? &target : nullptr;
   if (whole) FindRunRows(target);

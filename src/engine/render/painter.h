@@ -92,13 +92,19 @@ class Painter {
 
   // How many threads fill a memory target: it is cut into that many bands of rows, each filled
   // with every queued triangle in order, so the pixels are those one thread gives. 1 fills on
-  // the calling thread only; small targets and short queues always do. The default follows the
-  // machine's cores (at most kMostFillThreads). The threads start with the first fill that
-  // uses them.
+  // the calling thread only; small targets and short queues always do. A painter fills on one
+  // thread unless asked for more: on the game's frames, which keep their backdrop painted, more
+  // threads saved little or no wall time and took 1.4 to 2 times the CPU (make bench shows
+  // both). The threads start with the first fill that uses them.
   static constexpr int kMostFillThreads = 8;
-  static int DefaultFillThreads();
+  // As many threads as the machine has cores, at most kMostFillThreads.
+  static int MachineFillThreads();
   void SetFillThreads(int threads);
   int fillThreads() const { return fillThreads_; }
+  // The fewest pixels of fill worth a band of its own (kLeastBandPixels unless set); 0 cuts any
+  // target of a few dozen rows or more into bands, whatever the work.
+  static constexpr double kLeastBandPixels = 1 << 18;
+  void SetLeastBandPixels(double pixels);
   // Calls fill once for each band of rows of `target` (all of it, if it is small), on as many
   // threads as the painter fills with, and returns when all are done. Each call may write only
   // the rows of the band it is handed.
@@ -119,7 +125,8 @@ class Painter {
   };
   // The queue filled into `target`, one band of `whole` (or all of it, if null).
   void FillBand(const RasterTarget& target, const RasterTarget* whole, Scratch& scratch) const;
-  int BandsFor(const RasterTarget& target, size_t work) const;
+  // How many bands to fill `pixels` (about) with `triangles` set up in each.
+  int BandsFor(const RasterTarget& target, size_t triangles, double pixels) const;
   // fill(band's rows, band number) for `bands` bands of `target`, in parallel.
   void Split(const RasterTarget& target, int bands,
              const std::function<void(const RasterTarget&, int)>& fill);
@@ -160,7 +167,8 @@ class Painter {
   RasterTarget memoryTarget_{};
   RasterTarget locked_{};
   SDL_Surface* lockedSurface_ = nullptr;
-  int fillThreads_ = DefaultFillThreads();
+  int fillThreads_ = 1;
+  double leastBandPixels_ = kLeastBandPixels;
   std::unique_ptr<BandPool> pool_;
 };
 
