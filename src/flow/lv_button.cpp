@@ -28,17 +28,16 @@ void LvButton::Start() {
   const std::string number = std::to_string(myIndex);
   SetLabel(myLock, number);
   SetLabel(myReady, number);
+  SetLabel(mySoon, number);
   const PreferenceStore& prefs = scene().prefs();
   if (prefkeys::kIsDone.IsSet(prefs, myIndex)) {
     EnterDone();
     return;
   }
-  if (prefkeys::kUnlocked.IsSet(prefs, myIndex) ||
-      (myIndex > 1 && prefkeys::kIsDone.IsSet(prefs, myIndex - 1)))
+  if (LevelOpens(prefs, myIndex, levelIsBuilt))
     EnterReady();
   else
     EnterLocked();
-  if (myIndex == 1) EnterReady();
 }
 
 void LvButton::Update() {
@@ -46,7 +45,7 @@ void LvButton::Update() {
 }
 
 void LvButton::OnLevelButtonClicked() {
-  if (isUnlocked) {
+  if (leavesTheMap()) {
     if (LevelLoader* loader = levelLoader.Get())
       loader->LoadLevel(scenes::LevelToBuildIndex(myIndex));
     else
@@ -86,7 +85,9 @@ void LvButton::EnterDone() {
 }
 
 void LvButton::ShowLook(Look look) {
+  if (comingSoon()) look = Look::ComingSoon;
   look_ = look;
+  Show(mySoon, look == Look::ComingSoon);
   Show(myLock, look == Look::Locked);
   Show(myReady, look == Look::Ready);
   Show(myWon, look == Look::Done);

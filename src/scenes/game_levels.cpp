@@ -58,6 +58,10 @@ fs::path LevelMapPath(int level) {
   return AssetsDir() / "levels" / name;
 }
 
+bool LevelHasMap(int level) {
+  return fs::exists(LevelMapPath(level));
+}
+
 bool IsLevelSelectMap(const fs::path& path) {
   return path.filename() == "map.tmj";
 }

@@ -22,6 +22,8 @@ const LevelClassRegistry& GameLevelClasses();
 std::filesystem::path AssetsDir();
 // assets/levels/levelNN.tmj for level n (1 to 15).
 std::filesystem::path LevelMapPath(int level);
+// Whether level n has its map file yet (a level without one is "coming soon").
+bool LevelHasMap(int level);
 
 // Levels are assets/levels/levelNN.tmj; map.tmj is the level-select map.
 enum class MapKind { Level, LevelSelect };

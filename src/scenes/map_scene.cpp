@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_names.h"
 #include "core/pref_keys.h"
 #include "core/scene_index.h"
 #include "engine/input/input.h"
@@ -39,6 +40,7 @@ constexpr float kSignSize = 150;     // reference pixels
 constexpr float kPathMargin = 4.5f;  // world units the view reaches beyond the outer signs
 constexpr UiColor kSignLocked = UiColor::Hex(0x2B2850);
 constexpr UiColor kSignDone = UiColor::Hex(0x3FBF7F);
+constexpr UiColor kSignSoon = UiColor::Hex(0x3A3563);
 
 // Puts the camera on the character once it has been placed from the saved position (the
 // camera's own start ran before the map moved the character).
@@ -98,7 +100,9 @@ struct MapLevelPrompt : Behaviour {
     if (near < 0) return;
     const LvButton* lv = signs[static_cast<size_t>(near)].level.Get();
     if (Text* t = label.Get())
-      t->text = (lv->isUnlocked ? "Play level " : "Unlock level ") + std::to_string(lv->myIndex);
+      t->text = lv->comingSoon() ? std::string("Coming soon")
+                : lv->isUnlocked ? "Play level " + std::to_string(lv->myIndex)
+                                 : "Unlock level " + std::to_string(lv->myIndex);
     if (Text* t = title.Get()) {
       const auto at = static_cast<size_t>(lv->myIndex - 1);
       t->text = at < names.size() ? names[at] : std::string();
@@ -210,9 +214,27 @@ Button& BuildSign(Scene& scene, Transform* hud, LvButton& lv, Camera& camera) {
           {{0, 0.55f}, {0.18f, 0.72f}, {0.4f, 0.42f}, {0.84f, 1}, {1, 0.84f}, {0.4f, 0}},
           UiPalette::kText);
 
+  // A level still to come: a muted disc with its number, and "Coming soon" on a tag below it.
+  GameObject& soon =
+      SignLook(scene, "Soon", s,
+               {.color = kSignSoon, .outlineWidth = 6, .outlineColor = UiPalette::kPanelRim}, true,
+               UiPalette::kTextDim);
+  GameObject& tag = CreateUiObject(scene, "Tag", &soon.transform(),
+                                   RectDef::Place({0.5f, 0}, {0, -62}, {230, 56}));
+  tag.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+                                   .look = ImageLook::Rounded,
+                                   .cornerRadius = 28,
+                                   .outlineWidth = 3,
+                                   .outlineColor = UiPalette::kPanelRim,
+                                   .raycastTarget = false});
+  CreateUiObject(scene, "Label", &tag.transform(), RectDef::Fill())
+      .AddComponent<Text>(TextDef{.text = "Coming soon", .fontSize = 30, .bold = true});
+
   lv.myLock = locked;
   lv.myReady = ready;
   lv.myWon = won;
+  lv.mySoon = soon;
+  lv.levelIsBuilt = LevelHasMap;
   return button;
 }
 
@@ -346,7 +368,7 @@ void BuildMapScene(Scene& scene) {
     Button& button = BuildSign(scene, back, *lv, camera);
     // A level is left through the selector, which keeps the character's and the boxes' places.
     button.onClick.AddListener([&selector, lv] {
-      if (lv->isUnlocked) selector.SavePosition();
+      if (lv->leavesTheMap()) selector.SavePosition();
       lv->OnLevelButtonClicked();
     });
     prompt.signs.push_back({*lv, button});
@@ -359,7 +381,11 @@ void BuildMapScene(Scene& scene) {
   prompt.title = CreateUiObject(scene, "LevelTitle", &play.transform(),
                                 RectDef::Place({0.5f, 1}, {0, 64}, {900, 60}))
                      .AddComponent<Text>(TextDef{.fontSize = 44, .bold = true});
-  for (int n = 1; n <= scenes::kLevelCount; ++n) prompt.names.push_back(LevelTitle(n));
+  // A built level's map names itself; a level still to come goes by its name in the arc.
+  for (int n = 1; n <= scenes::kLevelCount; ++n) {
+    const std::string title = LevelTitle(n);
+    prompt.names.push_back(title.empty() ? std::string(LevelName(n)) : title);
+  }
   prompt.prompt = play.gameObject();
   prompt.label = play.GetComponentInChildren<Text>();
   play.onClick.AddListener([&prompt] { prompt.Press(); });

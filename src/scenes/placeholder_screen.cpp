@@ -3,11 +3,14 @@
 #include <array>
 #include <string>
 
+#include "core/level_names.h"
 #include "core/pref_keys.h"
 #include "core/scene_index.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "flow/level_loader.h"
+#include "flow/level_progress.h"
+#include "scenes/game_levels.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
 
@@ -75,11 +78,29 @@ void BuildComingSoonScreen(Scene& scene, int buildIndex) {
 }
 
 void BuildPlaceholderScene(Scene& scene, int buildIndex) {
+  const int level = scenes::BuildIndexToLevel(buildIndex);
   const Screen s = BeginScreen(scene, 7, kSceneNames[buildIndex],
-                               std::string(kSceneNames[buildIndex]) + " is being built.");
-  Button& map = AddRowButton(scene, s, 0, 1, "BackButton", "Map", true);
+                               "Coming soon: this level is still being built.");
+  // The level's name under its number, as the map's sign shows it.
+  AddLabel(scene, s.panel, "LevelName", RectDef::Place({0.5f, 1}, {0, -185}, {1200, 80}),
+           {.text = std::string(LevelName(level)),
+            .fontSize = 60,
+            .color = UiPalette::kAccent,
+            .bold = true});
+  s.panel->Find("Note")->gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -285};
+  // The way on: the next level that can be played now, if any, and the map.
+  const int next = NextPlayableLevel(scene.prefs(), level, LevelHasMap);
+  Button& map = AddRowButton(scene, s, 0, next ? 2 : 1, "BackButton", "Map", next == 0);
   map.onClick.AddListener([loader = s.loader] { loader->LoadSceneSelevtLV(); });
-  AddMenuKeys(*s.hud, &map, &map);
+  Button* first = &map;
+  if (next) {
+    Button& play = AddRowButton(scene, s, 1, 2, "NextButton", "", true);
+    play.GetComponentInChildren<Text>()->text = "Play level " + std::to_string(next);
+    play.onClick.AddListener(
+        [loader = s.loader, next] { loader->LevelToLoad(scenes::LevelToBuildIndex(next)); });
+    first = &play;
+  }
+  AddMenuKeys(*s.hud, first, &map);
   EndScreen(s);
 }
 

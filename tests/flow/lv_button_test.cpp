@@ -44,6 +44,10 @@ class LvButtonTest : public LevelSelectFixture {
         lv.myLock = lock;
         lv.myReady = ready;
         lv.myWon = CreateUiObject(s, "Won", &o.transform());
+        GameObject& soon = CreateUiObject(s, "Soon", &o.transform());
+        soon.AddComponent<Text>();
+        lv.mySoon = soon;
+        lv.levelIsBuilt = isBuilt;
       }
     };
   }
@@ -56,6 +60,7 @@ class LvButtonTest : public LevelSelectFixture {
   AdPanel& Panel() { return *scene.FindObjectOfType<AdPanel>(true); }
 
   std::vector<int> levels = {1, 2, 3, 4, 5, 7};
+  LevelIsBuilt isBuilt;  // empty: every level has its map
 };
 
 TEST_F(LvButtonTest, TheLookFollowsTheSavedKeys) {
@@ -194,6 +199,56 @@ TEST_F(LvButtonTest, DeleteProgressErasesEverythingButKeepsTheLooksUntilTheMapRe
   OpenMap();
   EXPECT_EQ(Button(1).look(), Look::Ready);
   EXPECT_EQ(Button(2).look(), Look::Locked);
+}
+
+TEST_F(LvButtonTest, ALevelStillToComeReadsComingSoonAndTheProgressionPassesIt) {
+  // Levels 1, 2 and 4 are built; 3, 5 and 7 are to come.
+  isBuilt = [](int n) { return n == 1 || n == 2 || n == 4; };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> stored;
+    int level;
+    Look look;
+    bool unlocked;
+  };
+  const std::vector<Case> cases = {
+      {"fresh store: level 3 is coming soon, not locked", {}, 3, Look::ComingSoon, false},
+      {"fresh store: level 4 is locked", {}, 4, Look::Locked, false},
+      {"after levels 1 and 2, level 4 is ready",
+       {{"isDone1", 1}, {"isDone2", 1}},
+       4,
+       Look::Ready,
+       true},
+      {"after level 1 only, level 4 stays locked", {{"isDone1", 1}}, 4, Look::Locked, false},
+      {"after levels 1 and 2, level 3 is coming soon", {{"isDone2", 1}}, 3, Look::ComingSoon, true},
+      {"after level 4, level 5 is coming soon", {{"isDone4", 1}}, 5, Look::ComingSoon, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs().DeleteAll();
+    for (const auto& [key, value] : c.stored) prefs().SetInt(key, value);
+    OpenMap();
+    LvButton& lv = Button(c.level);
+    EXPECT_EQ(lv.look(), c.look);
+    EXPECT_EQ(lv.isUnlocked, c.unlocked);
+    EXPECT_EQ(lv.mySoon->activeSelf(), c.look == Look::ComingSoon);
+    EXPECT_EQ(lv.myLock->activeSelf(), c.look == Look::Locked);
+    EXPECT_EQ(lv.myReady->activeSelf(), c.look == Look::Ready);
+    EXPECT_EQ(prefs().GetInt("Unlocked" + std::to_string(c.level)), c.unlocked ? 1 : 0);
+  }
+  EXPECT_EQ(Button(5).mySoon->GetComponent<Text>()->text, "5");
+}
+
+TEST_F(LvButtonTest, AComingSoonLevelOpensItsPlaceholderAndNeverTheAdPanel) {
+  isBuilt = [](int n) { return n != 3; };
+  OpenMap();
+  ASSERT_EQ(Button(3).look(), Look::ComingSoon);
+  ASSERT_FALSE(Button(3).isUnlocked);
+  Button(3).OnLevelButtonClicked();
+  scene.RunFrame(kDt);
+  EXPECT_FALSE(Panel().gameObject().activeSelf());
+  Run(1.1f);
+  EXPECT_EQ(scene.buildIndex(), 4);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "flow/flow_classes.h"
 #include "flow/lv_button.h"
 #include "mechanics/save_box_position.h"
+#include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
 
 namespace sky {
@@ -70,15 +71,35 @@ TEST_F(MapSceneTest, AMissingMapShowsTheErrorScreen) {
   std::filesystem::remove_all(empty);
 }
 
-TEST_F(MapSceneTest, AFreshStoreShowsLevelOneReadyAndEveryOtherLevelLocked) {
+TEST_F(MapSceneTest, AFreshStoreShowsLevelOneReadyAndEveryOtherLevelLockedOrComingSoon) {
   Open();
   EXPECT_EQ(scene.Find("ErrorScreen"), nullptr);
   EXPECT_EQ(scene.FindObjectsOfType<LvButton>().size(), 15u);
   for (int n = 1; n <= 15; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
-    EXPECT_EQ(Level(n).look(), n == 1 ? LvButton::Look::Ready : LvButton::Look::Locked);
-    EXPECT_NE(scene.Find("LevelButton" + std::to_string(n)), nullptr);
+    const LvButton::Look want = !LevelHasMap(n) ? LvButton::Look::ComingSoon
+                                : n == 1        ? LvButton::Look::Ready
+                                                : LvButton::Look::Locked;
+    EXPECT_EQ(Level(n).look(), want);
+    const std::string sign = "LevelButton" + std::to_string(n);
+    EXPECT_NE(scene.Find(sign), nullptr);
+    EXPECT_EQ(Level(n).mySoon->activeSelf(), want == LvButton::Look::ComingSoon);
   }
+}
+
+// Level 3 is still to come: finishing levels 1 and 2 opens level 4, and its sign enters it.
+TEST_F(MapSceneTest, AfterLevelsOneAndTwoTheNextBuiltLevelIsReachable) {
+  scene.prefs().SetInt("isDone1", 1);
+  scene.prefs().SetInt("isDone2", 1);
+  Open();
+  const bool levelThreeToCome = !LevelHasMap(3);
+  EXPECT_EQ(Level(3).look(), levelThreeToCome ? LvButton::Look::ComingSoon : LvButton::Look::Ready);
+  if (!levelThreeToCome) return;  // level 3 is played in its own right then
+  EXPECT_EQ(Level(4).look(), LvButton::Look::Ready);
+  Sign(4).Click();
+  Run(1.1f);
+  EXPECT_EQ(scene.buildIndex(), scenes::LevelToBuildIndex(4));
+  EXPECT_EQ(scene.prefs().GetInt("Unlocked4"), 1);
 }
 
 TEST_F(MapSceneTest, ALockedSignOpensTheAdPanelWithItsNumber) {
@@ -107,7 +128,7 @@ TEST_F(MapSceneTest, TheCharacterHoldsStillWhileTheAdPanelIsOpen) {
     scene.RunFrame(kDt);
     return scene.FindWithTag("Player")->transform().position().x - before;
   };
-  Sign(3).Click();
+  Sign(4).Click();
   EXPECT_NEAR(runRightFor(0.5f), 0, 0.05f);
   scene.FindObjectOfType<AdPanel>()->Close();
   EXPECT_GT(runRightFor(0.5f), 1);

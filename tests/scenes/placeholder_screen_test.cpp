@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,20 @@ namespace {
 
 using test_support::kDt;
 
-class PlaceholderScreensTest : public test_support::ScreensTest {};
+class PlaceholderScreensTest : public test_support::ScreensTest {
+ protected:
+  // A child of the screen's panel, or null.
+  GameObject* InPanel(const std::string& path) {
+    GameObject* panel = scene.Find("Panel");
+    Transform* t = panel ? panel->transform().Find(path) : nullptr;
+    return t ? &t->gameObject() : nullptr;
+  }
+  std::string PanelText(const std::string& path) {
+    GameObject* o = InPanel(path);
+    Text* t = o ? o->GetComponentInChildren<Text>() : nullptr;
+    return t ? t->text : "(no text " + path + ")";
+  }
+};
 
 TEST_F(PlaceholderScreensTest, TheScreensToComeLeadBackToTheTitleMenu) {
   struct Case {
@@ -42,6 +57,31 @@ TEST_F(PlaceholderScreensTest, TheScreensToComeLeadBackToTheTitleMenu) {
     Run(0.15f);
     EXPECT_EQ(scene.buildIndex(), c.target);
   }
+}
+
+// Level 3 has no map yet: its placeholder names it and leads on to level 4 once levels 1 and 2
+// are done, and back to the map in any case.
+TEST_F(PlaceholderScreensTest, ALevelStillToComeNamesItselfAndLeadsOn) {
+  setenv("SKYLIFT_ASSETS", (std::filesystem::path(SKYLIFT_SOURCE_DIR) / "assets").c_str(), 1);
+  const int level3 = scenes::LevelToBuildIndex(3);
+  Open(level3);
+  EXPECT_EQ(PanelText("Title"), "Level 3");
+  EXPECT_EQ(PanelText("LevelName"), "Open Sesame");
+  EXPECT_NE(PanelText("Note").find("Coming soon"), std::string::npos);
+  EXPECT_EQ(InPanel("NextButton"), nullptr) << "level 4 is not open on a fresh store";
+  Click("BackButton");
+  Run(1.05f);
+  EXPECT_EQ(scene.buildIndex(), scenes::kLevelSelect);
+
+  prefs().SetInt("isDone1", 1);
+  prefs().SetInt("isDone2", 1);
+  Open(level3);
+  ASSERT_NE(InPanel("NextButton"), nullptr);
+  EXPECT_EQ(PanelText("NextButton"), "Play level 4");
+  Tap(Key::Return);  // the focus starts on the way on
+  Run(1.05f);
+  EXPECT_EQ(scene.buildIndex(), scenes::LevelToBuildIndex(4));
+  unsetenv("SKYLIFT_ASSETS");
 }
 
 }  // namespace
