@@ -419,6 +419,26 @@ void BuildMapScene(Scene& scene) {
                                         .color = UiPalette::kTextDim,
                                         .alignment = TextAnchor::MiddleLeft});
   }
+  // Restarting the map means nothing, so on the map the pause menu's second choice is the shop:
+  // a keyboard or a gamepad reaches it from here too.
+  for (const auto& o : scene.objects()) {
+    if (o->destroyed() || o->name != "RestartButton") continue;
+    Button* restart = o->GetComponent<Button>();
+    Text* label = o->GetComponentInChildren<Text>(true);
+    if (!restart || !label) continue;
+    o->name = "PauseShopButton";
+    label->text = "Shop";
+    restart->onClick.RemoveAllListeners();
+    restart->onClick.AddListener([&scene, loader = rig.gameManager->levelLoader] {
+      // Play runs again for the transition, as when leaving for the title menu.
+      if (PauseMenu* menu = scene.FindObjectOfType<PauseMenu>()) {
+        menu->Resume();
+        menu->DeactivatePauseButton();
+      }
+      OpenShopScreenOnItsShop();
+      if (LevelLoader* l = loader.Get()) l->LoadShop();
+    });
+  }
   // The loader's overlay covers everything, the ad panel included.
   if (Transform* overlay = hud->Find("Transition")) overlay->SetAsLastSibling();
 }
