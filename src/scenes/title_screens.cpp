@@ -168,7 +168,9 @@ void BuildStartupTitle(Scene& scene) {
 
 void BuildTitleMenu(Scene& scene) {
   const TitleParts<Menu> title = BuildTitleParts<Menu>(
-      scene, "TitleMenu", {.seed = 21, .characterX = -7.2f, .boxX = 5.6f, .finishX = 7.4f},
+      scene, "TitleMenu",
+      // The moon sits low at the right, clear of the purse in the corner.
+      {.seed = 21, .characterX = -7.2f, .boxX = 5.6f, .finishX = 7.4f, .starsShift = {-0.6f, -3}},
       "Ready for another flight?", &Menu::StartGame);
   Menu& menu = title.menu;
   Transform* h = &title.hud.transform();
