@@ -347,8 +347,16 @@ class GameObjectTag {
   GameObjectTag& operator=(const GameObjectTag& other) { return *this = other.value_; }
 
   const std::string& str() const { return value_; }
+  const char* c_str() const { return value_.c_str(); }
+  bool empty() const { return value_.empty(); }
   operator const std::string&() const { return value_; }
   operator std::string_view() const { return value_; }
+  friend std::string operator+(const std::string& a, const GameObjectTag& b) {
+    return a + b.value_;
+  }
+  friend std::string operator+(const GameObjectTag& a, const std::string& b) {
+    return a.value_ + b;
+  }
   friend bool operator==(const GameObjectTag& a, std::string_view b) { return a.value_ == b; }
   friend bool operator==(const GameObjectTag& a, const GameObjectTag& b) {
     return a.value_ == b.value_;

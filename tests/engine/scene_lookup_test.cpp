@@ -251,6 +251,7 @@ TEST(SceneLookup, RetaggedObjectsKeepCreationOrder) {
   EXPECT_EQ(scene.FindGameObjectsWithTag("Box"), (std::vector<GameObject*>{&a, &c}));
   EXPECT_EQ(scene.FindWithTag("Player"), &b);
   EXPECT_TRUE(b.CompareTag("Player"));
+  EXPECT_EQ("tag " + b.tag + "!", "tag Player!");  // reads as the string it holds
   EXPECT_EQ(scene.FindGameObjectsWithTag("Untagged"), std::vector<GameObject*>{});
   EXPECT_EQ(scene.FindWithTag("Nobody"), nullptr);
 }
