@@ -17,7 +17,9 @@
 namespace sky {
 namespace {
 
-constexpr int kGlowLevels = 4;  // the glow buffer at half the viewport, then three halvings
+// The glow buffer at a quarter of the viewport's size, then two halvings; the sum of the two
+// most blurred levels lights the picture.
+constexpr int kGlowScale = 4, kGlowLevels = 3, kGlowSum = 1;
 
 uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
@@ -426,8 +428,8 @@ size_t Renderer::DrawCachedLayers(const Camera& camera, const std::vector<Drawab
   return count;
 }
 
-// Glow: the glowing drawables again, into a buffer at half the viewport's size; that is halved a
-// few times, the halvings are scaled back up and added together (smooth scaling does the
+// Glow: the glowing drawables again, into a buffer at a quarter of the viewport's size; that is
+// halved a few times, the halvings are scaled back up and added together (smooth scaling does the
 // blurring), and the sum is added onto the picture, only where glowing things can reach.
 void Renderer::Glow(const Camera& camera, const std::vector<Drawable*>& drawn,
                     const DrawContext& main, const SDL_Rect& viewport) {
@@ -448,7 +450,9 @@ void Renderer::Glow(const Camera& camera, const std::vector<Drawable*>& drawn,
     GlowInMemory(camera, glowing, reach, main, viewport);
     return;
   }
-  if (!EnsureGlowBuffers(std::max(1, viewport.w / 2), std::max(1, viewport.h / 2))) return;
+  if (!EnsureGlowBuffers(std::max(1, viewport.w / kGlowScale),
+                         std::max(1, viewport.h / kGlowScale)))
+    return;
 
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   const GlowBuffer& first = glow_[0];
@@ -464,9 +468,9 @@ void Renderer::Glow(const Camera& camera, const std::vector<Drawable*>& drawn,
     SDL_SetTextureBlendMode(glow_[i - 1].texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, glow_[i - 1].texture, nullptr, nullptr);
   }
-  // Sum the most blurred levels into level 2; the sharper ones stay out of the sum so the glow
-  // haloes bright things rather than bleaching them.
-  const size_t sum = std::min<size_t>(2, glow_.size() - 1);
+  // Sum the most blurred levels into level kGlowSum; the sharper ones stay out of the sum so the
+  // glow haloes bright things rather than bleaching them.
+  const size_t sum = std::min<size_t>(kGlowSum, glow_.size() - 1);
   for (size_t i = glow_.size() - 1; i > sum; --i) {
     SDL_SetRenderTarget(renderer_, glow_[i - 1].texture);
     SDL_SetTextureBlendMode(glow_[i].texture, SDL_BLENDMODE_ADD);
@@ -567,13 +571,13 @@ void AddScaledUp(const std::vector<uint32_t>& from, int fromWidth, int fromHeigh
 
 }  // namespace
 
-// The glow as above, in memory: the glowing drawables into a picture at half the viewport's
-// size, halved three times by averaging squares of four, the two most blurred levels added
+// The glow as above, in memory: the glowing drawables into a picture at a quarter of the
+// viewport's size, halved twice by averaging squares of four, the two most blurred levels added
 // together, and that sum widened smoothly and added onto the target where the glow can reach.
 void Renderer::GlowInMemory(const Camera& camera, const std::vector<Drawable*>& glowing,
                             const Bounds& reach, const DrawContext& main,
                             const SDL_Rect& viewport) {
-  int w = std::max(1, viewport.w / 2), h = std::max(1, viewport.h / 2);
+  int w = std::max(1, viewport.w / kGlowScale), h = std::max(1, viewport.h / kGlowScale);
   if (glowMemory_.empty() || glowMemory_[0].width != w || glowMemory_[0].height != h) {
     glowMemory_.clear();
     for (int level = 0; level < kGlowLevels && (level == 0 || (w >= 2 && h >= 2)); ++level) {
@@ -596,7 +600,7 @@ void Renderer::GlowInMemory(const Camera& camera, const std::vector<Drawable*>& 
   for (size_t i = 1; i < glowMemory_.size(); ++i)
     Halve(glowMemory_[i - 1].pixels, glowMemory_[i - 1].width, glowMemory_[i - 1].height,
           glowMemory_[i].pixels, glowMemory_[i].width, glowMemory_[i].height);
-  const size_t sum = std::min<size_t>(2, glowMemory_.size() - 1);
+  const size_t sum = std::min<size_t>(kGlowSum, glowMemory_.size() - 1);
   for (size_t i = glowMemory_.size() - 1; i > sum; --i)
     AddScaledUp(glowMemory_[i].pixels, glowMemory_[i].width, glowMemory_[i].height,
                 glowMemory_[i - 1].pixels, glowMemory_[i - 1].width, glowMemory_[i - 1].height);
