@@ -260,6 +260,9 @@ namespace {
 // inside `clip`; empty (w or h 0) if none.
 SDL_Rect PixelBox(const Affine2& view, const Bounds& world, const SDL_Rect& clip) {
   const Bounds px = WorldToPixels(view, world);
+  if (!std::isfinite(px.min.x) || !std::isfinite(px.min.y) || !std::isfinite(px.max.x) ||
+      !std::isfinite(px.max.y))
+    return clip;  // a shape off the numbers may be anywhere
   constexpr float kFar = 1 << 24;
   const int x0 = static_cast<int>(std::clamp(std::floor(px.min.x) - 2, -kFar, kFar));
   const int y0 = static_cast<int>(std::clamp(std::floor(px.min.y) - 2, -kFar, kFar));
