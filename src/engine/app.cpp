@@ -44,7 +44,8 @@ constexpr OptionHelp kEngineOptions[] = {
     {"--frames", "  --frames N         stop after N frames\n"},
     {"--dt", "  --dt SECONDS       frame time of a headless run (default 0.016667, i.e. 1/60 s)\n"},
     {"--script",
-     "  --script FILE      play an input script (*.skyscript); a failed check exits with 1\n"},
+     "  --script FILE      play an input script (*.skyscript); a failed check exits with 1; a first\n"
+     "                     line \"#! --scene N\" starts it in scene N unless --scene is given\n"},
     {"--dump-prefs", "  --dump-prefs       print every saved entry as JSON on stdout at exit\n"},
     {"--seed", "  --seed N           seed of the game's random draws (headless default 1)\n"},
     {"--screenshot",
@@ -135,6 +136,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv,
       if (!value(v)) return fail("--scene needs a build index");
       if (!ParseNumber(v, o.scene) || o.scene < 0)
         return fail("--scene: '" + std::string(v) + "' is not a scene build index");
+      o.sceneGiven = true;
     } else if (arg == "--seed") {
       if (!value(v)) return fail("--seed needs a number");
       if (!ParseNumber(v, o.seed)) return fail("--seed: '" + std::string(v) + "' is not a number");
@@ -353,6 +355,7 @@ bool App::Start() {
       Log::Error(error);
       return false;
     }
+    if (script->startScene && !options_.sceneGiven) options_.scene = *script->startScene;
     scriptHost_ = std::make_unique<AppScriptHost>(*this);
     script_ = std::make_unique<ScriptRunner>(std::move(*script), *scriptHost_);
   }
@@ -381,6 +384,9 @@ bool App::Start() {
 void App::Frame(float realDt) {
   if (script_) script_->BeforeFrame(realDt);
   input_->BeginFrame();
+  // A scene that loaded at the end of the last frame starts first: its Start may show or place
+  // the very controls this frame's touches land on.
+  scene_->StartPending();
   // The canvases fit the main camera's viewport (bars outside it stay free of UI).
   if (Camera* cam = Camera::main(*scene_))
     ui_->SetViewport(cam->pixelRect(input_->screenSize()));

@@ -41,6 +41,7 @@ struct AppOptions {
   bool memoryStore = false;        // keep preferences in memory only
   bool dumpPrefs = false;          // print all entries as JSON on stdout at exit
   int scene = 0;                   // first scene's build index
+  bool sceneGiven = false;         // --scene was given: it wins over a script's "#! --scene N"
   bool dev = false;                // developer mode (keys, level reload)
   uint64_t seed = 0;               // 0: a seed from the clock (headless runs default to 1)
   std::string screenshotPath;      // write a PNG of the composed frame here

@@ -102,6 +102,9 @@ class Scene {
 
   // ---- The frame (steps 2 to 5) ----
   void RunFrame(float realDt);
+  // Start for behaviours that have not started yet. The app calls it before the UI reads a
+  // frame's input, so controls a scene sets up in Start already catch its first frame's touches.
+  void StartPending() { RunStarts(); }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }

@@ -66,6 +66,44 @@ TEST(AppFrame, WorldAndUiComposeAndScriptedInputReachesWidgets) {
   fs::remove_all(dir);
 }
 
+// Controls that a behaviour shows in Start, as a level shows the chosen control scheme's.
+class ShowOnStart final : public Behaviour {
+ public:
+  Ref<GameObject> target;
+  void Start() override {
+    if (GameObject* t = target.Get()) t->SetActive(true);
+  }
+};
+
+void BuildHiddenButtonScreen(Scene& s) {
+  BuildTestScreen(s);
+  GameObject* button = s.Find("CountButton");
+  button->SetActive(false);
+  s.CreateObject("Shower").AddComponent<ShowOnStart>().target = button;
+}
+
+// A touch in the very first frame of a scene reaches controls that its Start shows, the same as
+// the touch a frame later does.
+TEST(AppFrame, TouchInTheFirstFrameReachesControlsShownByStart) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("skylift-first-frame-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const char* lead : {"", "wait 0.0166667\n"}) {
+    SCOPED_TRACE(lead[0] ? "a frame later" : "first frame");
+    const fs::path script = dir / "first.skyscript";
+    std::ofstream(script) << lead << "tap 140 960\nwait 0.1\nexpect-pref taps 1\n";
+    AppOptions o;
+    o.headless = true;
+    o.memoryStore = true;
+    o.scriptPath = script.string();
+    AppContent content;
+    content.scenes = {BuildHiddenButtonScreen};
+    App app(o, std::move(content));
+    EXPECT_EQ(app.Run(), 0) << app.failure();
+  }
+  fs::remove_all(dir);
+}
+
 // Scripts see what the screen shows: objects found by name or by a path down through children,
 // whether any of them is shown, and the label they read.
 void BuildSignsScreen(Scene& s) {

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/input/input.h"
@@ -204,6 +206,42 @@ TEST(App, AFailedCheckEndsTheRunWithItsLine) {
   Log::SetConsoleEcho(true);
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.failure.find("run.skyscript:2:"), std::string::npos) << r.failure;
+}
+
+// A script's first line names its scene; a scene on the command line wins over it.
+TEST(App, AScriptStartsInTheSceneItsFirstLineNames) {
+  struct Case {
+    const char* script;
+    std::optional<int> commandLine;
+    int expected;
+  };
+  const Case cases[] = {
+      {"#! --scene 1\nexpect-scene 1\n", std::nullopt, 1},
+      {"#! --scene 1\nexpect-scene 0\n", 0, 0},
+      {"expect-scene 0\n", std::nullopt, 0},
+      {"expect-scene 1\n", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    TempDir dir;
+    std::vector<std::string> args = {"skylift", "--headless", "--memory-store", "--script",
+                                     dir.Write("s.skyscript", c.script).string()};
+    if (c.commandLine) {
+      args.push_back("--scene");
+      args.push_back(std::to_string(*c.commandLine));
+    }
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::string err, out;
+    int exitCode = 0;
+    auto o = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), err, out, exitCode);
+    ASSERT_TRUE(o) << err;
+    AppContent content;
+    content.scenes = {BuildPile, [](Scene& s) { s.CreateObject("empty"); }};
+    App app(*o, std::move(content));
+    EXPECT_EQ(app.Run(), 0) << app.failure();
+    EXPECT_EQ(app.scene().buildIndex(), c.expected);
+  }
 }
 
 TEST(App, FramesFlushTheStoreOnlyWhenSomethingChanged) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,6 +143,53 @@ TEST(ScriptParse, ReportsEveryBadLineInOrder) {
             "a.skyscript:1: 'x' is not a number of seconds\n"
             "a.skyscript:4: unknown key 'Spce'\n"
             "a.skyscript:5: missing argument (tap X Y)");
+}
+
+// The first line may name the scene the script starts in; further down "#!" is a comment.
+TEST(ScriptParse, FirstLineNamesTheStartingScene) {
+  struct Case {
+    const char* text;
+    std::optional<int> scene;
+    const char* error;  // "" when the script parses
+  };
+  const Case cases[] = {
+      {"#! --scene 3\nwait 1\n", 3, ""},
+      {"#!--scene 12\r\nwait 1\n", 12, ""},
+      {"#!\nwait 1\n", std::nullopt, ""},
+      {"wait 1\n", std::nullopt, ""},
+      {"# a comment\n#! --scene 3\nwait 1\n", std::nullopt, ""},
+      {"#! --scene\nwait 1\n", std::nullopt, "s.skyscript:1: missing argument (--scene N)"},
+      {"#! --scene -1\n", std::nullopt,
+       "s.skyscript:1: bad scene '-1' (a whole number, 0 or more)"},
+      {"#! --frames 3\n", std::nullopt,
+       "s.skyscript:1: unknown start option '--frames' (--scene N)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    const auto script = ParseScript(c.text, "s.skyscript", error);
+    EXPECT_EQ(error, c.error);
+    if (!c.error[0]) {
+      ASSERT_TRUE(script);
+      EXPECT_EQ(script->startScene, c.scene);
+    }
+  }
+}
+
+// A line that repeats a huge token echoes only its start, cut whole at a character.
+TEST(ScriptParse, EchoedTextIsCut) {
+  std::string error;
+  EXPECT_FALSE(ParseScript("jump" + std::string(1 << 20, 'x') + "\n", "a.skyscript", error));
+  EXPECT_EQ(error, "a.skyscript:1: unknown command 'jump" + std::string(76, 'x') + "\u2026'");
+  // A two-byte character straddling the cut is dropped whole.
+  std::string wide = "wait 1 " + std::string(79, 'y');
+  for (int i = 0; i < 1000; ++i) wide += "\u00e9";
+  EXPECT_FALSE(ParseScript(wide, "a.skyscript", error));
+  EXPECT_EQ(error,
+            "a.skyscript:1: extra argument '" + std::string(79, 'y') + "\u2026' (wait SECONDS)");
+  // Short text is echoed whole.
+  EXPECT_FALSE(ParseScript("press " + std::string(80, 'k') + " 1", "a.skyscript", error));
+  EXPECT_EQ(error, "a.skyscript:1: unknown key '" + std::string(80, 'k') + "'");
 }
 
 TEST(ScriptParse, FilesArePrefixedWithTheirPath) {

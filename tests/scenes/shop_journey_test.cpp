@@ -101,12 +101,12 @@ TEST_F(ShopJourney, OneRunFromTheTitleEarnsCoinsBuysASkinAndTheNextLevelWearsIt)
 }
 
 TEST_F(ShopJourney, CoinsFromALevelBuyASkinThatTheNextLevelWears) {
-  EXPECT_EQ(Play(scenes::kShop, Source("tests/journeys/first_shop_visit.skyscript")), "");
+  EXPECT_EQ(Play(scenes::kShop, Source("tests/journeys/parts/first_shop_visit.skyscript")), "");
   EXPECT_EQ(Play(scenes::LevelToBuildIndex(1),
                  Source("tests/levels/level01.skyscript") +
-                     Source("tests/journeys/level_complete_reward.skyscript")),
+                     Source("tests/journeys/parts/level_complete_reward.skyscript")),
             "");
-  EXPECT_EQ(Play(scenes::kShop, Source("tests/journeys/buy_and_wear_blue.skyscript")), "");
+  EXPECT_EQ(Play(scenes::kShop, Source("tests/journeys/parts/buy_and_wear_blue.skyscript")), "");
 
   // Level 1 again: the character wears the blue skin's set.
   App app(Options(scenes::LevelToBuildIndex(1)), Game());

@@ -66,11 +66,23 @@ std::vector<std::string_view> Split(std::string_view s) {
   return out;
 }
 
+// Echoed text is cut, so a line that repeats a huge token gives a message that fits a terminal.
+constexpr size_t kQuoteLimit = 80;
+
 std::string Quote(std::string_view s) {
+  bool cut = false;
+  if (s.size() > kQuoteLimit) {
+    size_t n = kQuoteLimit;
+    // Never in the middle of a UTF-8 sequence: back up over continuation bytes.
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    s = s.substr(0, n);
+    cut = true;
+  }
   std::string out;
-  out.reserve(s.size() + 2);
+  out.reserve(s.size() + 5);
   out += '\'';
   out += s;
+  if (cut) out += "\u2026";
   out += '\'';
   return out;
 }
@@ -219,6 +231,19 @@ std::optional<std::string> ParseLine(std::string_view text, ScriptLine& out) {
   return std::nullopt;
 }
 
+// The options of a first line "#! --scene N": where the script starts.
+std::optional<std::string> ParseStartLine(std::string_view text, Script& script) {
+  const std::vector<std::string_view> words = Split(text);
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] != "--scene") return "unknown start option " + Quote(words[i]) + " (--scene N)";
+    if (i + 1 >= words.size()) return "missing argument (--scene N)";
+    const auto v = ParseInteger<int>(words[++i]);
+    if (!v || *v < 0) return "bad scene " + Quote(words[i]) + " (a whole number, 0 or more)";
+    script.startScene = *v;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Script> ParseScript(std::string_view text, std::string_view file,
@@ -232,6 +257,12 @@ std::optional<Script> ParseScript(std::string_view text, std::string_view file,
     pos = eol == std::string_view::npos ? text.size() + 1 : eol + 1;
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (number == 1 && line.starts_with("#!")) {
+      if (const auto reason = ParseStartLine(line.substr(2), script)) {
+        error += script.file + ":1: " + *reason;
+      }
+      continue;
+    }
     const std::string_view content = TrimLeft(line);
     if (content.empty() || content.front() == '#') continue;
     ScriptLine parsed{.line = number};

@@ -24,8 +24,10 @@
 // ("LevelButton2/Ready"); several objects may share a name, and each is tried.
 //
 // X Y are reference pixels of the 1920x1080 canvas, origin bottom-left. Lines starting with '#'
-// are comments; blank lines are ignored. The whole file is checked before a run starts, and every
-// bad line is reported as "file:line: reason".
+// are comments; blank lines are ignored. A first line "#! --scene N" names the scene the script
+// starts in, so the file alone says how to replay it (the app uses it unless its own command
+// line names a scene; a "#!" line further down is a plain comment). The whole file is checked
+// before a run starts, and every bad line is reported as "file:line: reason".
 //
 // Running: ScriptRunner::BeforeFrame(dt) is called once per frame before Input::BeginFrame. It
 // runs lines in order until one makes it wait (wait, press, tap), queueing their input on the
@@ -87,6 +89,7 @@ struct ScriptLine {
 struct Script {
   std::string file;  // as given; prefixes every message
   std::vector<ScriptLine> lines{};
+  std::optional<int> startScene{};  // from a first line "#! --scene N"
 };
 
 // Parses a whole script. On bad lines returns nullopt and sets `error` to one "file:line: reason"
