@@ -28,6 +28,8 @@
 #include <ostream>
 #include <random>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -724,6 +726,67 @@ TEST_P(PrefsBadFileTest, IsKeptAsideReportedAndTheStoreStartsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Files, PrefsBadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file that lost its tail reads without an error from SQLite, with zeros for the lost bytes (a
+// balance of 1050 would read 1024). It is kept aside as it was found, and the store starts with
+// the entries its whole pages still hold, each with its true value.
+TEST_F(PrefsTest, FileCutShortIsKeptAsideAndWhatItsWholePagesHoldIsKept) {
+  struct Case {
+    const char* name;
+    int entries;  // besides the balance
+    int cut;      // bytes lost at the end
+  };
+  const Case cases[] = {{"one page, last byte", 0, 1},
+                        {"many pages, last byte", 800, 1},
+                        {"many pages, half a page", 800, 2048}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    {
+      auto store = PreferenceStore::Open(dir.path());
+      store->SetInt("Coins", 1050);
+      for (int i = 0; i < c.entries; ++i) store->SetInt(Key("entry number ", i), i);
+      ASSERT_TRUE(store->Checkpoint());
+    }
+    ASSERT_FALSE(fs::exists(WithSuffix(dir.db(), "-wal")) &&
+                 fs::file_size(WithSuffix(dir.db(), "-wal")) > 0);
+    fs::resize_file(dir.db(), fs::file_size(dir.db()) - static_cast<std::uintmax_t>(c.cut));
+    const std::string cutBytes = ReadBytes(dir.db());
+    log_.Clear();
+
+    auto store = PreferenceStore::Open(dir.path());
+    ASSERT_EQ(Errors(), 1) << LogText();
+    EXPECT_TRUE(log_.Contains("is cut short")) << LogText();
+    EXPECT_TRUE(log_.Contains(dir.db().string())) << LogText();
+    EXPECT_EQ(store->keptAsideReason(), KeptAside::CutShort);
+    ASSERT_FALSE(store->keptAside().empty());
+    EXPECT_TRUE(log_.Contains(store->keptAside())) << LogText();
+    EXPECT_EQ(ReadBytes(dir.path() / store->keptAside()), cutBytes);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(store->writeFailing());
+
+    // Whatever is read is true; with many pages most of it is still there.
+    if (store->HasKey("Coins")) EXPECT_EQ(store->GetInt("Coins"), 1050);
+    int kept = 0;
+    for (int i = 0; i < c.entries; ++i) {
+      const std::string key = Key("entry number ", i);
+      if (!store->HasKey(key)) continue;
+      ++kept;
+      EXPECT_EQ(store->GetInt(key, -1), i) << key;
+    }
+    if (c.entries > 0) EXPECT_GT(kept, c.entries / 2);
+    const auto salvaged = store->Entries();
+    EXPECT_EQ(static_cast<int>(salvaged.size()), kept + (store->HasKey("Coins") ? 1 : 0));
+
+    // The salvaged entries are in the new file, which opens cleanly.
+    store.reset();
+    log_.Clear();
+    auto reopened = PreferenceStore::Open(dir.path());
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_EQ(reopened->keptAsideReason(), KeptAside::None);
+    EXPECT_EQ(reopened->Entries(), salvaged);
+  }
+}
+
 TEST_F(PrefsFileTest, BadRowsAreReportedAndSkippedAndTheRestLoads) {
   {
     auto store = OpenStore();
@@ -978,8 +1041,14 @@ TEST_F(PrefsFaultTest, ReadOnlyFileLoadsAndFailedSavesAreReportedOnce) {
     store->SetInt("coins", 7);
     ASSERT_TRUE(store->Checkpoint());
   }
+  // A file left in rollback mode (by a copy, or an older build) cannot switch to the write-ahead
+  // log while it is read-only; the report names the mode refused and the one the file keeps.
+  RawSql(dir_.db(), "PRAGMA journal_mode=DELETE");
   gFaults.readOnly = true;
+  log_.Clear();
   auto store = OpenFaulty();
+  EXPECT_TRUE(log_.Contains("journal mode 'wal' was refused")) << LogText();
+  EXPECT_TRUE(log_.Contains("it stays in 'delete' mode")) << LogText();
   EXPECT_EQ(store->GetInt("coins"), 7);
   store->SetInt("coins", 8);
   log_.Clear();
@@ -1069,6 +1138,80 @@ TEST_F(PrefsTest, KilledWriterLosesNoFinishedFrame) {
     saved = frame;
   }
   EXPECT_GT(killsInFrames, 10) << "too few kills landed while frames were being written";
+}
+
+// ---------------------------------------------------------------------------------------------
+// A file-size limit (ulimit -f) is a full disk: the process lives on, saving reports the trouble
+// and retries, and nothing that was saved is lost.
+
+struct SizeLimitRun {
+  int status = 0;
+  int lastSaved = 0;
+  int failed = 0;
+  bool recovered = false;  // a frame saved after a failed one
+  bool quitSaved = false;
+  std::set<int> troubles;  // while failing
+};
+
+SizeLimitRun RunUnderSizeLimit(const fs::path& dir, int limit, int frames, const char* mode) {
+  const std::string tool = std::string(SKYLIFT_TOOLS_DIR) + "/prefs_size_limit_writer";
+  Child child(tool, {dir.string(), std::to_string(limit), std::to_string(frames), mode});
+  SizeLimitRun run;
+  std::string line;
+  while (child.ReadLine(line, 20000)) {
+    std::istringstream words(line);
+    std::string what;
+    int frame = 0, trouble = 0;
+    words >> what >> frame >> trouble;
+    if (what == "saved") {
+      run.lastSaved = frame;
+      run.recovered = run.recovered || run.failed > 0;
+    }
+    if (what == "failed") {
+      ++run.failed;
+      run.troubles.insert(trouble);
+    }
+    if (line == "quit saved") run.quitSaved = true;
+  }
+  run.status = child.Kill();
+  return run;
+}
+
+TEST_F(PrefsTest, FileSizeLimitIsAFullDiskThatLosesNothing) {
+  constexpr int kLimit = 48 * 1024;
+  {
+    SCOPED_TRACE("steady saving: the log reaches the limit, starts over and saving goes on");
+    TempDir dir;
+    const SizeLimitRun run = RunUnderSizeLimit(dir.path(), kLimit, 400, "steady");
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_GT(run.failed, 0) << "the limit was never reached";
+    EXPECT_EQ(run.troubles, std::set<int>{static_cast<int>(SaveTrouble::DiskFull)});
+    EXPECT_TRUE(run.recovered);
+    EXPECT_TRUE(run.quitSaved);  // also the frames that failed last
+    auto store = PreferenceStore::Open(dir.path());
+    Expected want = {{"frame", I(400)}};
+    for (int f = 396; f <= 400; ++f) want[Key("k", f % 5)] = I(f);
+    ExpectEntries(*store, want);
+  }
+  {
+    SCOPED_TRACE("growing data: it no longer fits, and the last saved frame is what reopens");
+    TempDir dir;
+    const SizeLimitRun run = RunUnderSizeLimit(dir.path(), kLimit, 600, "grow");
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    ASSERT_GT(run.failed, 0);
+    EXPECT_LT(run.lastSaved, 600);
+    EXPECT_FALSE(run.quitSaved);
+    EXPECT_EQ(run.troubles.count(static_cast<int>(SaveTrouble::DiskFull)), 1u);
+    auto store = PreferenceStore::Open(dir.path());
+    ASSERT_TRUE(store->persistent());
+    EXPECT_EQ(store->GetInt("frame"), run.lastSaved);
+    Expected want = {{"frame", I(run.lastSaved)}};
+    for (int f = 1; f <= run.lastSaved; ++f) {
+      want[Key("k", f % 5)] = I(f);
+      want[std::string(100, 'g') + std::to_string(f)] = I(f);
+    }
+    ExpectEntries(*store, want);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -145,7 +145,8 @@ bool PreferenceStore::Flush() {
     return true;
   }
   std::string error;
-  if (WriteChanges(error)) {
+  SaveTrouble trouble = SaveTrouble::DiskError;
+  if (WriteChanges(error, trouble)) {
     dirtyKeys_.clear();
     deleteAllPending_ = false;
     if (writeFailing_) {
@@ -157,6 +158,7 @@ bool PreferenceStore::Flush() {
     return true;
   }
   lastError_ = "Could not save preferences to " + filePath_.string() + ": " + error;
+  saveTrouble_ = trouble;
   if (!writeFailing_) {
     Log::Error("Preferences: " + lastError_ + "; keeping the changes and retrying every frame");
   }
@@ -166,10 +168,17 @@ bool PreferenceStore::Flush() {
 }
 
 bool PreferenceStore::Checkpoint() {
-  const bool flushed = Flush();
+  bool flushed = Flush();
   if (!db_) return flushed;
   std::string error;
-  if (CheckpointDatabase(error)) return flushed;
+  bool copied = CheckpointDatabase(error);
+  // A log that had filled the disk or reached the file-size limit starts over once copied, so
+  // the changes it refused may fit now: quitting then still saves them.
+  if (copied && !flushed && Flush()) {
+    flushed = true;
+    copied = CheckpointDatabase(error);
+  }
+  if (copied) return flushed;
   lastError_ = "Could not checkpoint preferences in " + filePath_.string() + ": " + error;
   Log::Error("Preferences: " + lastError_ + "; the saved entries stay in the write-ahead log");
   return false;
@@ -178,6 +187,7 @@ bool PreferenceStore::Checkpoint() {
 void PreferenceStore::FallBackToMemory(std::string reason) {
   fallback_ = true;
   writeFailing_ = true;
+  saveTrouble_ = SaveTrouble::NoFile;
   lastError_ = std::move(reason);
   filePath_.clear();
   Log::Error("Preferences: " + lastError_ +

@@ -11,10 +11,14 @@
 //
 // Failures never cost saved data:
 // - a corrupt or foreign file found at Open is renamed aside (prefs.sqlite3.corrupt-<time>),
-//   reported on the log, and the store starts empty;
+//   reported on the log, and the store starts empty; a file cut short (its size is not the
+//   pages it should hold) is kept aside the same way, and the store starts with the entries
+//   that its whole pages still hold;
 // - a data folder that cannot be created or opened is reported and the store runs in memory;
 // - a failed write (disk full, I/O error, read-only file, busy) is rolled back, reported once per
 //   streak of failures, and retried by the next Flush; the last committed state stays intact.
+//   A file-size limit (ulimit -f) counts as a full disk: opening a file store ignores SIGXFSZ,
+//   which would otherwise kill the process, so the write fails with EFBIG instead.
 //
 // Keys are case-sensitive byte strings. An entry has one type: reading it as the other type
 // returns the caller's default, as does reading a missing key. Values are 32-bit; floats come
@@ -42,6 +46,19 @@ struct PrefEntry {
   PrefValue value;
   bool operator==(const PrefEntry&) const = default;  // note: floats compare by value here
 };
+
+// Why saving fails, in the terms the player is told.
+enum class SaveTrouble {
+  None,
+  DiskFull,   // no space left, or the file reached the process's file-size limit
+  ReadOnly,   // the file or its folder cannot be written
+  Busy,       // another program holds the file locked
+  DiskError,  // the device reports an I/O error
+  NoFile,     // the file could not be used at all: this session is kept in memory only
+};
+
+// Why Open kept the file it found aside.
+enum class KeptAside { None, Damaged, CutShort, Foreign };
 
 struct PrefsOptions {
   std::string fileName = "prefs.sqlite3";  // inside the data directory
@@ -102,6 +119,12 @@ class PreferenceStore {
   bool writeFailing() const { return writeFailing_; }
   // The latest saving problem, in words that name the file and the reason; empty if none so far.
   const std::string& lastError() const { return lastError_; }
+  // The file name (no folder) a bad file found at Open was renamed to, and why; empty and None
+  // when Open kept nothing aside.
+  const std::string& keptAside() const { return keptAside_; }
+  KeptAside keptAsideReason() const { return keptAsideReason_; }
+  // While writeFailing(): why, in the player's terms; None otherwise.
+  SaveTrouble saveTrouble() const { return writeFailing_ ? saveTrouble_ : SaveTrouble::None; }
   // Whether entries are being kept in a file (false for InMemory and for a fallback to memory).
   bool persistent() const;
   // The database file (empty when not persistent).
@@ -126,7 +149,7 @@ class PreferenceStore {
   void Set(std::string_view key, PrefValue value);
   // Database work, in prefs_database.cpp. Write returns false with `error` filled on failure.
   bool OpenDatabase(const std::filesystem::path& dataDir, const PrefsOptions& options);
-  bool WriteChanges(std::string& error);
+  bool WriteChanges(std::string& error, SaveTrouble& trouble);
   bool CheckpointDatabase(std::string& error);
   void ReportBackgroundFailure();
   void FallBackToMemory(std::string reason);
@@ -138,6 +161,9 @@ class PreferenceStore {
   std::unique_ptr<Database, DatabaseCloser> db_;
   bool fallback_ = false;  // Open could not use the file: memory only, saving always fails
   bool writeFailing_ = false;
+  SaveTrouble saveTrouble_ = SaveTrouble::None;
+  std::string keptAside_;
+  KeptAside keptAsideReason_ = KeptAside::None;
   int failedFlushes_ = 0;  // in the current streak
   std::string lastError_;
   std::filesystem::path filePath_;

@@ -6,9 +6,12 @@
 // promises the exact bits back.
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -89,8 +92,62 @@ std::string CodeName(int rc) {
   return "SQLite error " + std::to_string(rc);
 }
 
+// The OS error under an I/O failure tells a full disk or a file-size limit from a dying device.
+bool IoFailure(int rc) {
+  return (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL ||
+         (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY;
+}
+
+// The errno of the failed call: the write-ahead log's file keeps its own (SQLite's error state
+// often does not carry it), then the database file's.
+int LastErrno(sqlite3* db, int rc) {
+  if (!db || !IoFailure(rc)) return 0;
+  int e = 0;
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+      log->pMethods && log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK &&
+      e != 0)
+    return e;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e != 0)
+    return e;
+  return sqlite3_system_errno(db);
+}
+
 std::string Describe(sqlite3* db, int rc) {
-  return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (" + CodeName(rc) + ")";
+  std::string out = std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (" + CodeName(rc);
+  if (const int e = LastErrno(db, rc); e != 0) out += ", " + std::string(std::strerror(e));
+  return out + ")";
+}
+
+SaveTrouble TroubleOf(sqlite3* db, int rc) {
+  const int e = LastErrno(db, rc);
+  if (e == ENOSPC || e == EFBIG || e == EDQUOT) return SaveTrouble::DiskFull;
+  if (e == EROFS || e == EACCES || e == EPERM) return SaveTrouble::ReadOnly;
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return SaveTrouble::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+      return SaveTrouble::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return SaveTrouble::Busy;
+    default:
+      return SaveTrouble::DiskError;
+  }
+}
+
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, whose default action kills the
+// process and loses every change not yet saved. Ignored, the write fails with EFBIG instead and
+// the store treats it as a full disk. A handler the program installed itself is left alone.
+void IgnoreFileSizeSignal() {
+  struct sigaction current {};
+  if (sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 // Runs a statement to completion and resets it; returns SQLITE_OK or the error code, with the
@@ -147,6 +204,8 @@ struct Inspection {
   Verdict verdict = Verdict::Ours;
   std::string reason;  // a phrase that follows the file name in a message
   std::map<std::string, PrefValue, std::less<>> entries;
+  int wholePages = 0;  // a file cut short: the pages it still holds whole, for salvage
+  int pageSize = 0;
 };
 
 Inspection Failure(sqlite3* db, int rc) {
@@ -214,6 +273,99 @@ void LoadEntries(sqlite3* db, const fs::path& path, Inspection& ins) {
   if (rc != SQLITE_DONE) ins = Failure(db, rc);
 }
 
+std::uint32_t BigEndian(const unsigned char* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+// SQLite writes its file in whole pages, and the header counts them, yet it reads a file that
+// lost its tail without complaint: the missing bytes read as zeros, and quick_check still passes
+// when they held values. So a file whose size is not a whole number of pages is cut short. With
+// an empty log the file must also hold every page its header counts. A log with frames is left
+// to SQLite: until it is checkpointed, the newest pages live there and the file may lag behind.
+std::optional<Inspection> CutShort(const fs::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size < 100) return std::nullopt;  // too short for a header: SQLite refuses it itself
+  unsigned char header[100];
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  const bool read = std::fread(header, 1, sizeof header, f) == sizeof header;
+  std::fclose(f);
+  if (!read) return std::nullopt;
+  std::uint32_t pageSize = BigEndian(header + 16, 2);
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return std::nullopt;
+  const std::uintmax_t walSize = fs::file_size(path.string() + "-wal", ec);
+  if (!ec && walSize > 0) return std::nullopt;
+  const std::uint32_t counted = BigEndian(header + 28, 4);
+  // The count is only kept up to date by writers that also stamp it with the change counter.
+  const bool countValid = counted > 0 && BigEndian(header + 92, 4) == BigEndian(header + 24, 4);
+  const std::uintmax_t whole = size / pageSize;
+  if (size % pageSize == 0 && (!countValid || whole >= counted)) return std::nullopt;
+  Inspection ins{Verdict::Corrupt,
+                 "is cut short (" + std::to_string(size) + " bytes, where " +
+                     (countValid ? "its header counts " + std::to_string(counted) + " pages"
+                                 : std::string("whole pages")) +
+                     " of " + std::to_string(pageSize) + " bytes)",
+                 {}};
+  ins.wholePages = static_cast<int>(whole);
+  ins.pageSize = static_cast<int>(pageSize);
+  return ins;
+}
+
+// The entries of a file cut short that can still be read: only its whole pages, loaded into
+// memory (never the kept file itself), read forwards and then backwards up to the first page
+// that is missing. What the lost tail held stays lost rather than reading as zeros.
+std::map<std::string, PrefValue, std::less<>> Salvage(const fs::path& file, int pages,
+                                                      int pageSize) {
+  std::map<std::string, PrefValue, std::less<>> out;
+  const auto bytes = static_cast<sqlite3_int64>(pages) * pageSize;
+  if (bytes <= 0) return out;
+  auto* image = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(bytes)));
+  if (!image) return out;
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  const bool read =
+      f && std::fread(image, 1, static_cast<size_t>(bytes), f) == static_cast<size_t>(bytes);
+  if (f) std::fclose(f);
+  sqlite3* raw = nullptr;
+  if (!read || sqlite3_open(":memory:", &raw) != SQLITE_OK) {
+    sqlite3_free(image);
+    sqlite3_close(raw);
+    return out;
+  }
+  DbHandle db(raw);
+  // An image in memory has no log beside it: read it as a file in rollback mode would be.
+  image[18] = image[19] = 1;
+  // The header still counts the lost pages; this lets SQLite open the shorter image.
+  Exec(raw, "PRAGMA writable_schema=ON");
+  if (sqlite3_deserialize(raw, "main", image, bytes, bytes,
+                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) !=
+      SQLITE_OK)
+    return out;
+  for (const char* sql : {"SELECT key, kind, value FROM entries ORDER BY key",
+                          "SELECT key, kind, value FROM entries ORDER BY key DESC"}) {
+    Stmt stmt;
+    if (Prepare(raw, sql, stmt) != SQLITE_OK) continue;
+    while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+      const auto* k = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 0));
+      std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 0)));
+      const std::int64_t kind = sqlite3_column_int64(stmt.get(), 1);
+      const std::int64_t value = sqlite3_column_int64(stmt.get(), 2);
+      if (value < std::numeric_limits<std::int32_t>::min() ||
+          value > std::numeric_limits<std::int32_t>::max())
+        continue;
+      const auto v = static_cast<std::int32_t>(value);
+      if (kind == kKindInt)
+        out.insert_or_assign(std::move(key), PrefValue(std::in_place_type<std::int32_t>, v));
+      else if (kind == kKindFloat)
+        out.insert_or_assign(std::move(key), PrefValue(std::bit_cast<float>(v)));
+    }
+  }
+  return out;
+}
+
 // Decides what the file is without changing it: reading has no side effects but creating -shm,
 // and a checkpoint on close is switched off while the file is still under suspicion.
 Inspection Inspect(sqlite3* db, const fs::path& path) {
@@ -240,6 +392,8 @@ Inspection Inspect(sqlite3* db, const fs::path& path) {
             "was written by a newer version of the game (schema " + std::to_string(userVersion) +
                 ", this build reads up to " + std::to_string(kSchemaVersion) + ")",
             {}};
+
+  if (auto cut = CutShort(path)) return std::move(*cut);
 
   std::string check;
   rc = QueryFirst(db, "PRAGMA quick_check", nullptr, &check);
@@ -434,9 +588,11 @@ bool PreferenceStore::OpenDatabase(const fs::path& dataDir, const PrefsOptions& 
   }
   const fs::path path = dataDir / options.fileName;
   const char* vfs = options.vfsName.empty() ? nullptr : options.vfsName.c_str();
+  IgnoreFileSizeSignal();
 
   DbHandle db;
   Inspection ins;
+  std::map<std::string, PrefValue, std::less<>> salvaged;  // from a file cut short
   // A second round only follows keeping a bad file aside, and then starts from a new file.
   for (int round = 0; round < 2; ++round) {
     const bool existed = fs::exists(path, ec) && fs::file_size(path, ec) > 0 && !ec;
@@ -469,18 +625,37 @@ bool PreferenceStore::OpenDatabase(const fs::path& dataDir, const PrefsOptions& 
                        ", and it could not be kept aside (" + error + ")");
       return false;
     }
+    std::string start = "starting with empty preferences";
+    if (ins.wholePages > 0) {
+      salvaged = Salvage(aside, ins.wholePages, ins.pageSize);
+      start =
+          "starting with the " + std::to_string(salvaged.size()) + " entries it still holds whole";
+    }
     Log::Error("Preferences: the preference file " + path.string() + " " + ins.reason +
-               "; kept it aside as " + aside.filename().string() +
-               " and starting with empty preferences");
+               "; kept it aside as " + aside.filename().string() + " and " + start);
+    keptAside_ = aside.filename().string();
+    keptAsideReason_ = ins.wholePages > 0                ? KeptAside::CutShort
+                       : ins.verdict == Verdict::Foreign ? KeptAside::Foreign
+                                                         : KeptAside::Damaged;
   }
 
   sqlite3* h = db.get();
   std::string error;
   std::string mode;
-  if (QueryFirst(h, "PRAGMA journal_mode=WAL", nullptr, &mode) != SQLITE_OK || mode != "wal") {
-    // Still correct, only each commit then waits for the disk.
+  const int walRc = QueryFirst(h, "PRAGMA journal_mode=WAL", nullptr, &mode);
+  if (walRc != SQLITE_OK || mode != "wal") {
+    // Still correct, only each commit then waits for the disk. A refused switch (a read-only
+    // file) returns no mode at all, so the one the file keeps is asked for on its own.
+    std::string kept = mode;
+    if (walRc != SQLITE_OK) {
+      error = Describe(h, walRc);
+      if (QueryFirst(h, "PRAGMA journal_mode", nullptr, &kept) != SQLITE_OK) kept.clear();
+    }
     Log::Error("Preferences: " + path.string() +
-               " cannot use a write-ahead log (journal mode: " + mode + ")");
+               " cannot use a write-ahead log: journal mode 'wal' was refused" +
+               (walRc != SQLITE_OK ? " (" + error + ")" : std::string()) + "; it stays in '" +
+               (kept.empty() ? std::string("unknown") : kept) + "' mode");
+    error.clear();
   }
   Exec(h, "PRAGMA synchronous=NORMAL");
   if (ins.verdict == Verdict::Empty) {
@@ -530,10 +705,16 @@ bool PreferenceStore::OpenDatabase(const fs::path& dataDir, const PrefsOptions& 
   cache_ = std::move(ins.entries);
   db_ = std::move(d);
   filePath_ = path;
+  if (!salvaged.empty()) {
+    // Written into the new file at once, so they are saved even if this session writes nothing.
+    for (auto& [key, value] : salvaged) dirtyKeys_.insert(key);
+    cache_ = std::move(salvaged);
+    Flush();
+  }
   return true;
 }
 
-bool PreferenceStore::WriteChanges(std::string& error) {
+bool PreferenceStore::WriteChanges(std::string& error, SaveTrouble& trouble) {
   Database& d = *db_;
   sqlite3* h = d.db.get();
   ++transactionCount_;
@@ -559,14 +740,20 @@ bool PreferenceStore::WriteChanges(std::string& error) {
     ReportBackgroundFailure();
     return true;
   }
+  trouble = TroubleOf(h, rc);
   // SQLite rolls back by itself after some errors (full disk, I/O); after others it is ours to do.
   if (!sqlite3_get_autocommit(h)) Run(h, d.rollback.get());
+  // A log that filled the disk or reached the file-size limit starts over from its beginning
+  // once it is wholly copied into the database file; the retry then writes into space it has.
+  if (d.checkpointer && trouble == SaveTrouble::DiskFull) d.checkpointer->Request();
   return false;
 }
 
 void PreferenceStore::ReportBackgroundFailure() {
   if (!db_->checkpointer) return;
   if (auto report = db_->checkpointer->TakeReport()) {
+    // A checkpoint that failed while the frames' saving failed too shares that streak's report.
+    if (writeFailing_) return;
     // Nothing is lost: the entries stay in the log, which only grows until a checkpoint works.
     lastError_ = "Could not checkpoint preferences in " + filePath_.string() + ": " + *report;
     Log::Error("Preferences: " + lastError_ + "; the saved entries stay in the write-ahead log");
