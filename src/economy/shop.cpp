@@ -114,6 +114,7 @@ void Shop::OnShopItemBtnClicked(int itemIndex) {
   coinsManager->UpdateAllCoinsTextUI();
   if (Profile::Instance) Profile::Instance->AddAvatar(item.Image);
   SaveSkins();
+  scene().prefs().SyncSoon();  // a purchase survives a power cut
   onSkinBought.Invoke(itemIndex);
 }
 

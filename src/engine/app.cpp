@@ -397,7 +397,7 @@ void App::Frame(float realDt) {
   ++framesRun_;
   if (window_ || framesRun_ == options_.screenshotFrame) Render();
   if (framesRun_ == options_.screenshotFrame) TakeScreenshot();
-  if (prefs_->dirty()) prefs_->Flush();
+  if (prefs_->dirty() || prefs_->syncPending()) prefs_->Flush();
   if (script_ && script_->failed() && failure_.empty()) {
     failure_ = script_->message();
     Log::Error(failure_);

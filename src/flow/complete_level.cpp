@@ -27,6 +27,7 @@ void ShowTime(float seconds, const Ref<Text>& minutes, const Ref<Text>& rest) {
 void Credit(PreferenceStore& store, int amount) {
   prefkeys::kCoins.Set(store, prefkeys::kCoins.Get(store) + amount);
   prefkeys::kTotalCoins.Set(store, prefkeys::kTotalCoins.Get(store) + amount);
+  store.SyncSoon();  // earned coins survive a power cut
 }
 }  // namespace
 

@@ -31,6 +31,7 @@ void GameManager::CompleteLevel() {
   // are enabled while the mark is at least their level).
   const int reached = prefkeys::kLevelReached.Get(prefs);
   prefkeys::kLevelReached.Set(prefs, std::max(reached, level + 1));
+  prefs.SyncSoon();  // a completed level survives a power cut
   SetAchievements({.buildIndex = b, .firstCompletion = !wasDone});
   if (LevelLoader* loader = RequireLoader())
     loader->LoadLevel(b == scenes::kLastLevel ? scenes::kCredits : scenes::kLevelComplete);

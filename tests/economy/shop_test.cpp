@@ -70,7 +70,9 @@ constexpr int kHappy = 7;
 TEST_F(ShopTest, ABalanceEqualToThePriceBuysTheSkinAndLeavesNothing) {
   OpenShopScene(SkinPrice(kBB));
   Click("OpenShopButton");
+  ASSERT_TRUE(store().Flush());
   Click("BuyButton5");
+  EXPECT_TRUE(store().syncPending()) << "a purchase is synced to the disk soon";
   EXPECT_EQ(Get<CoinsManager>().Coins, 0);
   EXPECT_EQ(TextOf("CoinsText"), "0");
   EXPECT_EQ(Int("Skin5"), 1);
@@ -91,7 +93,9 @@ TEST_F(ShopTest, OneCoinShortPlaysTheHintAndChangesNothing) {
   OpenShopScene(SkinPrice(kBB) - 1);
   LogCapture log;
   Click("OpenShopButton");
+  ASSERT_TRUE(store().Flush());
   Click("BuyButton5");
+  EXPECT_FALSE(store().syncPending());
   EXPECT_EQ(log.Count("You don't have enough coins!!"), 1);
   EXPECT_TRUE(shop().NoCoinsAnim->GetBool("noCoins"));
   scene.RunFrame(kDt);

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -169,12 +170,18 @@ struct Faults {
   std::atomic<int> code = SQLITE_OK;  // from xWrite/xTruncate (xSync: an fsync error) when armed
   std::atomic<unsigned> files = 0;    // which files fail
   std::atomic<bool> readOnly = false;
-  std::atomic<int> hits = 0;  // failed calls so far
+  std::atomic<int> hits = 0;              // failed calls so far
+  std::atomic<int> syncs = 0;             // fsyncs that went through, on any file
+  std::atomic<int> frameThreadSyncs = 0;  // ... of them on the thread that set `frameThread`
+  std::thread::id frameThread;            // set before a store opens
   void Reset() {
     code = SQLITE_OK;
     files = 0;
     readOnly = false;
     hits = 0;
+    syncs = 0;
+    frameThreadSyncs = 0;
+    frameThread = {};
   }
 };
 Faults gFaults;
@@ -212,7 +219,10 @@ int FTruncate(sqlite3_file* f, sqlite3_int64 size) {
   return Armed(f) ? gFaults.code.load() : Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int FSync(sqlite3_file* f, int flags) {
-  return Armed(f) ? SQLITE_IOERR_FSYNC : Real(f)->pMethods->xSync(Real(f), flags);
+  if (Armed(f)) return SQLITE_IOERR_FSYNC;
+  ++gFaults.syncs;
+  if (std::this_thread::get_id() == gFaults.frameThread) ++gFaults.frameThreadSyncs;
+  return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FFileSize(sqlite3_file* f, sqlite3_int64* s) {
   return Real(f)->pMethods->xFileSize(Real(f), s);
@@ -1033,6 +1043,68 @@ TEST_F(PrefsFaultTest, BackgroundCheckpointsKeepTheLogShortAndReportFailures) {
   auto other = PreferenceStore::Open(dir_.path());
   EXPECT_EQ(other->GetInt("n"), n - 1);
   EXPECT_EQ(Errors(), 1);
+}
+
+// Frames commit without waiting for the disk; what must survive a power cut is synced by the
+// store's thread within a second of asking, and never on the frame's thread.
+TEST_F(PrefsFaultTest, SyncSoonMakesSavedChangesDurableOffTheFrame) {
+  gFaults.frameThread = std::this_thread::get_id();
+  auto store = OpenFaulty();
+  const auto waitForSyncs = [] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (gFaults.syncs == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return gFaults.syncs > 0;
+  };
+  store->SetInt("coins", 1);
+  ASSERT_TRUE(store->Flush());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  gFaults.syncs = 0;
+  gFaults.frameThreadSyncs = 0;  // setting the file up syncs, once
+  for (int frame = 0; frame < 20; ++frame) {
+    store->SetInt("coins", frame);
+    ASSERT_TRUE(store->Flush());
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(gFaults.syncs, 0) << "plain frames should not wait for the disk";
+
+  struct Case {
+    const char* name;
+    std::function<void(PreferenceStore&)> act;
+  };
+  const Case cases[] = {
+      {"a change with SyncSoon",
+       [](PreferenceStore& s) {
+         s.SetInt("coins", 1050);
+         s.SyncSoon();
+       }},
+      {"SyncSoon after the change was saved",
+       [](PreferenceStore& s) {
+         s.SetInt("coins", 1100);
+         ASSERT_TRUE(s.Flush());
+         s.SyncSoon();
+       }},
+      {"erasing everything", [](PreferenceStore& s) { s.DeleteAll(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gFaults.syncs = 0;
+    c.act(*store);
+    EXPECT_TRUE(store->syncPending());
+    ASSERT_TRUE(store->Flush());
+    EXPECT_FALSE(store->syncPending());
+    EXPECT_TRUE(waitForSyncs()) << "nothing was synced within a second";
+  }
+  EXPECT_EQ(gFaults.frameThreadSyncs, 0);
+  // Synced by a checkpoint: the database file alone comes to hold the erase.
+  const fs::path copy = dir_.path() / "copy.sqlite3";
+  std::int64_t left = -1;
+  for (int tries = 0; tries < 200 && left != 0; ++tries) {
+    fs::copy_file(dir_.db(), copy, fs::copy_options::overwrite_existing);
+    left = RawCount(copy, "SELECT count(*) FROM entries");
+    if (left != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(left, 0);
 }
 
 TEST_F(PrefsFaultTest, ReadOnlyFileLoadsAndFailedSavesAreReportedOnce) {

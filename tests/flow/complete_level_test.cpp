@@ -152,7 +152,9 @@ TEST_F(CompleteLevelTest, WithEverySkinOwnedTheScreenSaysSoAndAnAdPaysCoins) {
 
 TEST_F(CompleteLevelTest, TheRewardIsPaidOnEveryVisitAndOddMarksChangeNoOffer) {
   Arrive(0);
+  ASSERT_TRUE(store().Flush());
   Open(scenes::kLevelComplete);
+  EXPECT_TRUE(store().syncPending()) << "the reward is synced to the disk soon";
   EXPECT_EQ(Int("Coins"), 100);
   EXPECT_EQ(Int("TotalCoins"), 100);
 

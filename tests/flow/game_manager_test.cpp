@@ -157,8 +157,11 @@ TEST_F(LevelEndTest, ProgressMarkOpensTheNextLevelAndNeverGoesDown) {
     prefs().DeleteAll();
     if (c.stored >= 0) prefkeys::kLevelReached.Set(prefs(), c.stored);
     scene.LoadSceneNow(c.buildIndex);
+    ASSERT_TRUE(prefs().Flush());
+    ASSERT_FALSE(prefs().syncPending());
     Manager().CompleteLevel();
     EXPECT_EQ(prefkeys::kLevelReached.Get(prefs()), c.expected);
+    EXPECT_TRUE(prefs().syncPending()) << "a completed level is synced to the disk soon";
   }
 }
 

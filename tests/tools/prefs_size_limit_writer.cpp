@@ -3,10 +3,10 @@
 // does, with a checkpoint.
 //
 // MODE "steady" changes the same few entries every frame, so only the write-ahead log grows;
-// "grow" also adds an entry with a long key every frame, so the data outgrows the limit for good. Prints
-// "saved F" or "failed F" for every frame (with the trouble's number and the error), then "quit saved" or "quit failed". Exits 0 unless
-// the store could not open its file; the kill by SIGXFSZ that the limit would cause by default
-// shows as a signal in the parent.
+// "grow" also adds an entry with a long key every frame, so the data outgrows the limit for good.
+// Prints "saved F" or "failed F" for every frame (with the trouble's number and the error), then
+// "quit saved" or "quit failed". Exits 0 unless the store could not open its file; the kill by
+// SIGXFSZ that the limit would cause by default shows as a signal in the parent.
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -105,6 +105,7 @@ void PreferenceStore::DeleteAll() {
   cache_.clear();
   dirtyKeys_.clear();  // the table is emptied first, so the pending per-key work is moot
   deleteAllPending_ = true;
+  SyncSoon();  // erasing is for good: a power cut must not bring the old save back
 }
 
 std::vector<PrefEntry> PreferenceStore::Entries() const {
@@ -137,11 +138,19 @@ bool PreferenceStore::persistent() const {
 }
 
 bool PreferenceStore::Flush() {
-  if (!dirty()) return true;
+  if (!dirty()) {
+    // Asked for after the frame's changes were saved already: those are what to sync.
+    if (syncPending_ && !fallback_) {
+      syncPending_ = false;
+      RequestBackgroundSync();
+    }
+    return true;
+  }
   if (fallback_) return false;  // reported once when Open fell back
   if (!db_) {                   // a memory store: the cache is all there is
     dirtyKeys_.clear();
     deleteAllPending_ = false;
+    syncPending_ = false;
     return true;
   }
   std::string error;
@@ -149,6 +158,7 @@ bool PreferenceStore::Flush() {
   if (WriteChanges(error, trouble)) {
     dirtyKeys_.clear();
     deleteAllPending_ = false;
+    if (std::exchange(syncPending_, false)) RequestBackgroundSync();
     if (writeFailing_) {
       Log::Info("Preferences: saved to " + filePath_.string() + " again after " +
                 std::to_string(failedFlushes_) + " failed attempts");

@@ -7,7 +7,8 @@
 // nothing changed). The file is in WAL mode with synchronous=NORMAL: a commit does not wait for
 // the disk, yet a killed process loses nothing a finished Flush wrote. Checkpoint() makes it all
 // durable with a full sync; the engine calls it on quit and when the app goes to the background.
-// In between, a background thread keeps the log short (see PrefsOptions::checkpointPages).
+// In between, a background thread keeps the log short (see PrefsOptions::checkpointPages), and
+// makes the moments that matter durable within a second when asked to (SyncSoon).
 //
 // Failures never cost saved data:
 // - a corrupt or foreign file found at Open is renamed aside (prefs.sqlite3.corrupt-<time>),
@@ -68,7 +69,7 @@ struct PrefsOptions {
   // Once the write-ahead log holds this many pages, a thread of the store copies them into the
   // database file, so no frame's commit carries that copy and its two fsyncs (SQLite's automatic
   // checkpoint would); the commit that then starts the log over only syncs its small header.
-  // 0: only Checkpoint() copies, and the log grows until then.
+  // 0: only Checkpoint() and SyncSoon() copy, and the log grows until then.
   int checkpointPages = 1000;
 };
 
@@ -108,6 +109,12 @@ class PreferenceStore {
   // the store is saved (also when there was nothing to do), false when the write failed: the
   // changes stay dirty and the next Flush retries them.
   bool Flush();
+  // Asks for what is set so far to be made durable (synced to the disk) within a second, off the
+  // frame: the next successful Flush commits it, then the store's thread syncs it. For the moments
+  // a power cut must not undo (a level completed, a purchase); DeleteAll asks for it itself.
+  void SyncSoon() { syncPending_ = true; }
+  // Asked for and not yet handed to the thread (Flush has not succeeded since).
+  bool syncPending() const { return syncPending_; }
   // Flushes, then moves the WAL into the database file with a full sync and truncates the WAL.
   // Returns false (and reports) when either step failed; nothing committed is lost by that.
   bool Checkpoint();
@@ -152,11 +159,13 @@ class PreferenceStore {
   bool WriteChanges(std::string& error, SaveTrouble& trouble);
   bool CheckpointDatabase(std::string& error);
   void ReportBackgroundFailure();
+  void RequestBackgroundSync();
   void FallBackToMemory(std::string reason);
 
   std::map<std::string, PrefValue, std::less<>> cache_;
   std::set<std::string, std::less<>> dirtyKeys_;  // set or deleted since the last save
   bool deleteAllPending_ = false;                 // the saved table must be emptied first
+  bool syncPending_ = false;                      // SyncSoon: sync after the next save
 
   std::unique_ptr<Database, DatabaseCloser> db_;
   bool fallback_ = false;  // Open could not use the file: memory only, saving always fails

@@ -46,6 +46,8 @@ constexpr int kKindFloat = 1;
 constexpr int kOpenBusyMs = 2000;
 constexpr int kCheckpointBusyMs = 500;
 constexpr int kRunawayFactor = 4;
+constexpr int kSyncRetries = 200;
+constexpr auto kSyncRetryPause = std::chrono::milliseconds(5);
 
 int BriefRetry(void*, int attempts) {
   if (attempts >= 3) return 0;
@@ -484,6 +486,16 @@ class BackgroundCheckpointer {
     }
     wake_.notify_one();
   }
+  // A checkpoint that makes what is committed durable now, even below the threshold: with
+  // synchronous=NORMAL a checkpoint fsyncs the log before it copies and the database file after.
+  // When everything is copied already, the database file was synced by that copy.
+  void RequestSync() {
+    {
+      std::lock_guard lock(mutex_);
+      requested_ = syncRequested_ = true;
+    }
+    wake_.notify_one();
+  }
   // Waits for a checkpoint in progress; new ones only start on a commit of the caller's thread.
   void WaitIdle() {
     std::unique_lock lock(mutex_);
@@ -500,10 +512,12 @@ class BackgroundCheckpointer {
   void Run() {
     DbHandle db;  // opened on first use, used by this thread only
     std::unique_lock lock(mutex_);
+    int syncRetries = 0;
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || requested_; });
       if (stop_) break;
       requested_ = false;
+      const bool sync = std::exchange(syncRequested_, false);
       running_ = true;
       lock.unlock();
       std::string error;
@@ -512,6 +526,15 @@ class BackgroundCheckpointer {
       running_ = false;
       if (outcome == Outcome::Failed && !failing_) report_ = error;
       if (outcome != Outcome::Partial) failing_ = outcome == Outcome::Failed;
+      // A sync that a reader held back is tried again shortly, for up to a second.
+      if (sync && outcome == Outcome::Partial && ++syncRetries <= kSyncRetries) {
+        requested_ = syncRequested_ = true;
+        lock.unlock();
+        std::this_thread::sleep_for(kSyncRetryPause);
+        lock.lock();
+      } else if (sync) {
+        syncRetries = 0;
+      }
       idle_.notify_all();
     }
     running_ = false;
@@ -556,6 +579,7 @@ class BackgroundCheckpointer {
   std::condition_variable idle_;
   bool stop_ = false;
   bool requested_ = false;
+  bool syncRequested_ = false;
   bool running_ = false;
   bool failing_ = false;
   std::optional<std::string> report_;
@@ -696,11 +720,11 @@ bool PreferenceStore::OpenDatabase(const fs::path& dataDir, const PrefsOptions& 
   sqlite3_busy_handler(h, BriefRetry, nullptr);
   // Replaces SQLite's automatic checkpoint, which would run inside a frame's commit.
   sqlite3_wal_autocheckpoint(h, 0);
-  if (options.checkpointPages > 0) {
-    d->checkpointer =
-        std::make_unique<BackgroundCheckpointer>(path, options.vfsName, options.checkpointPages);
+  // The thread also honours SyncSoon, so it runs even without a threshold.
+  d->checkpointer =
+      std::make_unique<BackgroundCheckpointer>(path, options.vfsName, options.checkpointPages);
+  if (options.checkpointPages > 0)
     sqlite3_wal_hook(h, BackgroundCheckpointer::OnCommit, d->checkpointer.get());
-  }
 
   cache_ = std::move(ins.entries);
   db_ = std::move(d);
@@ -747,6 +771,10 @@ bool PreferenceStore::WriteChanges(std::string& error, SaveTrouble& trouble) {
   // once it is wholly copied into the database file; the retry then writes into space it has.
   if (d.checkpointer && trouble == SaveTrouble::DiskFull) d.checkpointer->Request();
   return false;
+}
+
+void PreferenceStore::RequestBackgroundSync() {
+  if (db_ && db_->checkpointer) db_->checkpointer->RequestSync();
 }
 
 void PreferenceStore::ReportBackgroundFailure() {
