@@ -44,7 +44,8 @@ constexpr OptionHelp kEngineOptions[] = {
     {"--frames", "  --frames N         stop after N frames\n"},
     {"--dt", "  --dt SECONDS       frame time of a headless run (default 0.016667, i.e. 1/60 s)\n"},
     {"--script",
-     "  --script FILE      play an input script (*.skyscript); a failed check exits with 1; a first\n"
+     "  --script FILE      play an input script (*.skyscript); a failed check exits with 1; a "
+     "first\n"
      "                     line \"#! --scene N\" starts it in scene N unless --scene is given\n"},
     {"--dump-prefs", "  --dump-prefs       print every saved entry as JSON on stdout at exit\n"},
     {"--seed", "  --seed N           seed of the game's random draws (headless default 1)\n"},

@@ -20,7 +20,8 @@ constexpr const char* kUsage = R"(usage: skylift [options]
   --headless         run without a window or sound, with a fixed frame time
   --frames N         stop after N frames
   --dt SECONDS       frame time of a headless run (default 0.016667, i.e. 1/60 s)
-  --script FILE      play an input script (*.skyscript); a failed check exits with 1
+  --script FILE      play an input script (*.skyscript); a failed check exits with 1; a first
+                     line "#! --scene N" starts it in scene N unless --scene is given
   --dump-prefs       print every saved entry as JSON on stdout at exit
   --seed N           seed of the game's random draws (headless default 1)
   --screenshot FILE  write a PNG of the last frame to FILE; FILE@N writes frame N instead

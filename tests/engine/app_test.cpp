@@ -224,17 +224,16 @@ TEST(App, AScriptStartsInTheSceneItsFirstLineNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     TempDir dir;
-    std::vector<std::string> args = {"skylift", "--headless", "--memory-store", "--script",
-                                     dir.Write("s.skyscript", c.script).string()};
+    const std::string script = dir.Write("s.skyscript", c.script).string();
+    const std::string scene = c.commandLine ? std::to_string(*c.commandLine) : "";
+    std::vector<const char*> args = {"--headless", "--memory-store", "--script", script.c_str()};
     if (c.commandLine) {
       args.push_back("--scene");
-      args.push_back(std::to_string(*c.commandLine));
+      args.push_back(scene.c_str());
     }
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::string err, out;
+    std::string err;
     int exitCode = 0;
-    auto o = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), err, out, exitCode);
+    auto o = Parse(args, err, exitCode);
     ASSERT_TRUE(o) << err;
     AppContent content;
     content.scenes = {BuildPile, [](Scene& s) { s.CreateObject("empty"); }};
