@@ -5,6 +5,7 @@
 // its 32-bit pattern: SQLite would turn a NaN into NULL and could fold -0.0 into 0, and the store
 // promises the exact bits back.
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -47,6 +48,7 @@ constexpr int kOpenBusyMs = 2000;
 constexpr int kCheckpointBusyMs = 500;
 constexpr int kRunawayFactor = 4;
 constexpr int kSyncRetries = 200;
+constexpr auto kCheckpointPause = std::chrono::milliseconds(20);
 constexpr auto kSyncRetryPause = std::chrono::milliseconds(5);
 
 int BriefRetry(void*, int attempts) {
@@ -472,14 +474,19 @@ class BackgroundCheckpointer {
     auto* c = static_cast<BackgroundCheckpointer*>(self);
     if (pages / kRunawayFactor >= c->pages_) {
       c->WaitIdle();
+      Exec(db, "PRAGMA synchronous=NORMAL");  // a copy syncs the log before the file
       sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      Exec(db, "PRAGMA synchronous=OFF");
     } else if (pages >= c->pages_) {
       c->Request();
     }
     return SQLITE_OK;
   }
 
+  // Called on every commit while the log is long: only the first call after the thread took the
+  // last request touches the mutex, so a frame's commit does not contend with the thread.
   void Request() {
+    if (asked_.exchange(true, std::memory_order_acq_rel)) return;
     {
       std::lock_guard lock(mutex_);
       requested_ = true;
@@ -516,13 +523,26 @@ class BackgroundCheckpointer {
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || requested_; });
       if (stop_) break;
+      // A copy starts right after a frame's commit, so its fsync of the log has the time until
+      // the next frame to finish: a commit that appends to the log while it is being synced waits
+      // for the disk. And copies for a long log come at most every kCheckpointPause, since back to
+      // back they would keep the log busy; a request inside the pause is dropped, and the next
+      // commit asks again.
+      if (!syncRequested_ && lastCopy_ + kCheckpointPause > std::chrono::steady_clock::now()) {
+        requested_ = false;
+        asked_.store(false, std::memory_order_release);
+        idle_.notify_all();
+        continue;
+      }
       requested_ = false;
+      asked_.store(false, std::memory_order_release);
       const bool sync = std::exchange(syncRequested_, false);
       running_ = true;
       lock.unlock();
       std::string error;
       const Outcome outcome = Checkpoint(db, error);
       lock.lock();
+      lastCopy_ = std::chrono::steady_clock::now();
       running_ = false;
       if (outcome == Outcome::Failed && !failing_) report_ = error;
       if (outcome != Outcome::Partial) failing_ = outcome == Outcome::Failed;
@@ -579,7 +599,9 @@ class BackgroundCheckpointer {
   std::condition_variable idle_;
   bool stop_ = false;
   bool requested_ = false;
+  std::atomic<bool> asked_{false};  // a Request since the thread last took one
   bool syncRequested_ = false;
+  std::chrono::steady_clock::time_point lastCopy_{};
   bool running_ = false;
   bool failing_ = false;
   std::optional<std::string> report_;
@@ -595,6 +617,8 @@ struct PreferenceStore::Database {
 };
 
 void PreferenceStore::DatabaseCloser::operator()(Database* db) const {
+  // Closing checkpoints the log; like every copy into the file, with the log synced first.
+  if (db && db->db) Exec(db->db.get(), "PRAGMA synchronous=NORMAL");
   std::default_delete<Database>()(db);
 }
 
@@ -715,6 +739,13 @@ bool PreferenceStore::OpenDatabase(const fs::path& dataDir, const PrefsOptions& 
     FallBackToMemory("cannot use the preference file " + path.string() + ": " + why);
     return false;
   }
+  // The frames' connection never syncs: its commits would not anyway (WAL with NORMAL), and it
+  // spares the fsync of the log's header that NORMAL does on the commit that starts the log over
+  // (a frame's only wait on the disk). That is safe because this connection copies the log into
+  // the database file only with a sync level of its own (Checkpoint, and a runaway log), and the
+  // store's thread copies with NORMAL: the file is never written before the log it comes from is
+  // on the disk. A power cut may lose unsynced commits, as with NORMAL, and no more.
+  Exec(h, "PRAGMA synchronous=OFF");
   // Vetted: from now on a plain close may checkpoint as SQLite normally does.
   sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   sqlite3_busy_handler(h, BriefRetry, nullptr);
@@ -801,7 +832,7 @@ bool PreferenceStore::CheckpointDatabase(std::string& error) {
       sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) error = Describe(h, rc);
   sqlite3_busy_handler(h, BriefRetry, nullptr);
-  Exec(h, "PRAGMA synchronous=NORMAL");
+  Exec(h, "PRAGMA synchronous=OFF");
   return rc == SQLITE_OK;
 }
 
