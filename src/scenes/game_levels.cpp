@@ -15,11 +15,11 @@
 #include "engine/ui/ui.h"
 #include "flow/display_time.h"
 #include "flow/flow_classes.h"
+#include "flow/level_file_watcher.h"
 #include "mechanics/mechanics_classes.h"
 #include "player/player_classes.h"
 #include "presentation/art/backgrounds.h"
 #include "presentation/art/pieces.h"
-#include "scenes/level_reload.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
 

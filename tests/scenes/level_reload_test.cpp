@@ -12,10 +12,10 @@
 
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "flow/level_file_watcher.h"
 #include "flow/pause_menu.h"
 #include "player/controls_page.h"
 #include "scenes/game_levels.h"
-#include "scenes/level_reload.h"
 
 namespace sky {
 namespace {

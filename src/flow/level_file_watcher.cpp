@@ -1,4 +1,4 @@
-#include "scenes/level_reload.h"
+#include "flow/level_file_watcher.h"
 
 #include <system_error>
 
