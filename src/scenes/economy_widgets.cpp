@@ -7,6 +7,7 @@
 #include "engine/render/render.h"
 #include "engine/scene.h"
 #include "presentation/animated_image.h"
+#include "presentation/animated_label.h"
 #include "presentation/art/backgrounds.h"
 #include "presentation/art/palette.h"
 #include "presentation/screen_fit.h"
@@ -14,29 +15,6 @@
 #include "scenes/level_rig.h"
 
 namespace sky {
-namespace {
-// Text has no picture for AnimatedImage to fade: this fades the object's label with the
-// Animator's "alpha" and hides it while the tween has shrunk it to nothing (text drawn at a
-// size of zero would still leave a dot).
-class AnimatedLabel : public Behaviour {
- public:
-  void Start() override {
-    if (const Text* text = GetComponent<Text>()) baseAlpha_ = text->color.a;
-  }
-  void LateUpdate() override {
-    const Animator* animator = GetComponent<Animator>();
-    Text* text = GetComponent<Text>();
-    if (!animator || !text) return;
-    const bool shrunk = animator->Channel(AnimChannel::kScale, 1.f) < 0.02f;
-    text->color.a =
-        shrunk ? 0.f
-               : baseAlpha_ * std::clamp(animator->Channel(AnimChannel::kAlpha, 1.f), 0.f, 1.f);
-  }
-
- private:
-  float baseAlpha_ = 1;
-};
-}  // namespace
 
 GameObject& AddScreenStage(Scene& scene, const std::string& canvasName, uint64_t seed) {
   EnsureSoundPlayer(scene);

@@ -17,6 +17,7 @@
 #include "flow/level_loader.h"
 #include "flow/pause_menu.h"
 #include "player/arrow_buttons.h"
+#include "player/arrow_press_look.h"
 #include "player/character_controller.h"
 #include "player/controls_manager.h"
 #include "player/controls_page.h"
@@ -50,20 +51,6 @@ std::vector<Vec2> Arrow(Vec2 dir) {
   return {c + dir * 0.45f, c - dir * 0.35f + side * 0.45f, c - dir * 0.15f,
           c - dir * 0.35f - side * 0.45f};
 }
-
-// An arrow whose flag is on (under a finger, or steered by the keys) lights its rim in the accent
-// colour, so the thumb sees it took.
-struct ArrowPressLook : Behaviour {
-  Ref<ArrowButton> arrow;
-  Ref<Image> image;
-  void LateUpdate() override {
-    Image* i = image.Get();
-    if (!i) return;
-    const bool pressed = arrow && arrow->flagOn();
-    i->outlineColor = pressed ? UiPalette::kAccent : UiPalette::kPanelRim;
-    i->outlineWidth = pressed ? 9.f : 5.f;
-  }
-};
 
 template <class ButtonKind>
 void ArrowButtonAt(Scene& scene, Transform* group, const char* name, Vec2 lowerLeft, Vec2 dir) {

@@ -21,12 +21,15 @@
 #include "flow/level_loader.h"
 #include "flow/level_selector.h"
 #include "flow/lv_button.h"
+#include "flow/map_level_prompt.h"
 #include "flow/pause_menu.h"
 #include "flow/selected_level.h"
 #include "mechanics/save_box_position.h"
 #include "player/desktop_controls.h"
+#include "player/hold_character_while_open.h"
 #include "player/player_movement.h"
 #include "presentation/camera_follow.h"
+#include "presentation/snap_camera_once.h"
 #include "presentation/world_pin.h"
 #include "scenes/economy_widgets.h"
 #include "scenes/game_levels.h"
@@ -41,104 +44,6 @@ constexpr float kPathMargin = 4.5f;  // world units the view reaches beyond the 
 constexpr UiColor kSignLocked = UiColor::Hex(0x2B2850);
 constexpr UiColor kSignDone = UiColor::Hex(0x3FBF7F);
 constexpr UiColor kSignSoon = UiColor::Hex(0x3A3563);
-
-// Puts the camera on the character once it has been placed from the saved position (the
-// camera's own start ran before the map moved the character).
-struct SnapCameraOnce : Behaviour {
-  Ref<CameraFollow> follow;
-  void LateUpdate() override {
-    if (CameraFollow* f = follow.Get()) f->Snap();
-    SetEnabled(false);
-  }
-};
-
-// Standing at a pedestal offers its level: a HUD button, Return on a keyboard, the gamepad's east
-// button (the others run, jump, hold the magnet and switch gravity here as in a level). The
-// nearest sign grows a little so the player sees which one the prompt means.
-struct MapLevelPrompt : Behaviour {
-  struct Sign {
-    Ref<LvButton> level;
-    Ref<Button> button;
-  };
-  Ref<GameObject> character;
-  std::vector<Sign> signs;
-  Ref<GameObject> prompt;
-  Ref<Text> label;
-  Ref<GameObject> adPanel;
-  Ref<Text> title;                 // the level's name above the button, when it has one
-  std::vector<std::string> names;  // by level number - 1
-  float reachX = 1.3f, reachY = 1.6f;
-
-  int Nearest() const {
-    const GameObject* c = character.Get();
-    if (!c) return -1;
-    const Vec2 at = c->transform().position().xy();
-    int best = -1;
-    float bestDx = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < signs.size(); ++i) {
-      const LvButton* lv = signs[i].level.Get();
-      if (!lv) continue;
-      const Vec2 foot = lv->transform().position().xy();
-      const float dx = std::abs(foot.x - at.x);
-      if (dx < reachX && std::abs(foot.y + 0.5f - at.y) < reachY && dx < bestDx) {
-        bestDx = dx;
-        best = static_cast<int>(i);
-      }
-    }
-    return best;
-  }
-
-  void Update() override {
-    const GameObject* panel = adPanel.Get();
-    const int near = panel && panel->activeSelf() ? -1 : Nearest();
-    for (size_t i = 0; i < signs.size(); ++i)
-      if (Button* b = signs[i].button.Get()) {
-        const float s = static_cast<int>(i) == near ? 1.15f : 1.f;
-        b->transform().SetLocalScale(Vec3{s, s, 1});
-      }
-    if (GameObject* p = prompt.Get()) p->SetActive(near >= 0);
-    if (near < 0) return;
-    const LvButton* lv = signs[static_cast<size_t>(near)].level.Get();
-    if (Text* t = label.Get())
-      t->text = lv->comingSoon() ? std::string("Coming soon")
-                : lv->isUnlocked ? "Play level " + std::to_string(lv->myIndex)
-                                 : "Unlock level " + std::to_string(lv->myIndex);
-    if (Text* t = title.Get()) {
-      const auto at = static_cast<size_t>(lv->myIndex - 1);
-      t->text = at < names.size() ? names[at] : std::string();
-    }
-    const Input& in = scene().input();
-    if (in.GetKeyDown(Key::Return) || in.GetButtonDown(GamepadButton::East)) Press();
-  }
-
-  void Press() {
-    const int near = Nearest();
-    if (near < 0) return;
-    if (Button* b = signs[static_cast<size_t>(near)].button.Get(); b && b->interactable) b->Click();
-  }
-};
-
-// While the ad panel is open the character holds still: its driver and the keyboard controls
-// rest and its run stops (the panel itself covers the touch controls).
-struct HoldCharacterWhileOpen : Behaviour {
-  Ref<GameObject> panel;
-  Ref<PlayerMovement> driver;
-  Ref<DesktopControls> desktop;
-  Ref<Rigidbody2D> body;
-
-  void Update() override {
-    const GameObject* p = panel.Get();
-    const bool open = p && p->activeSelf();
-    if (open == holding_) return;
-    holding_ = open;
-    if (PlayerMovement* d = driver.Get()) d->SetEnabled(!open);
-    if (DesktopControls* k = desktop.Get()) k->SetEnabled(!open);
-    if (Rigidbody2D* b = body.Get(); b && open) b->SetVelocity({0, b->velocity().y});
-  }
-
- private:
-  bool holding_ = false;
-};
 
 GameObject& Pinned(Scene& scene, const std::string& name, Transform* parent, Vec2 size) {
   return CreateUiObject(

@@ -11,6 +11,7 @@
 #include "presentation/art/character_rig.h"
 #include "presentation/art/pieces.h"
 #include "presentation/screen_fit.h"
+#include "presentation/spin.h"
 
 namespace sky {
 
@@ -26,10 +27,6 @@ Button& AddLabelledButton(Scene& scene, Transform* parent, const std::string& na
                                   .color = def.accent ? Color::Hex(0x1E1B3A) : UiPalette::kText,
                                   .bold = def.bold});
   return b.AddComponent<Button>();
-}
-
-void Spin::Update() {
-  transform().Rotate(degreesPerSecond * scene().time().deltaTime());
 }
 
 void BuildScreenStage(Scene& scene, const ScreenStageDef& def) {

@@ -24,13 +24,6 @@ struct LabelledButtonDef {
 Button& AddLabelledButton(Scene& scene, Transform* parent, const std::string& name, RectDef rect,
                           const std::string& label, const LabelledButtonDef& def = {});
 
-// Turns its object slowly: the finish's spin on screens that have no finish logic.
-class Spin : public Behaviour {
- public:
-  float degreesPerSecond = 40;
-  void Update() override;
-};
-
 struct ScreenStageDef {
   uint64_t seed = 7;  // places the backdrop's stars, clouds and islands
   // The ground along the bottom with the character on it, a box and the spinning finish; off,

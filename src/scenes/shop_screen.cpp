@@ -8,6 +8,7 @@
 #include "economy/profile.h"
 #include "economy/shop.h"
 #include "economy/skin_catalogue.h"
+#include "economy/worn_skin_caption.h"
 #include "engine/anim/particles.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
@@ -103,18 +104,6 @@ Prefab AvatarTemplate() {
             root.AddComponent<Button>();
           }};
 }
-
-// Shows the name of the skin on the large avatar under it.
-class WornSkinCaption : public Behaviour {
- public:
-  Ref<Image> avatar;
-  Ref<Text> caption;
-  void LateUpdate() override {
-    if (!avatar || !caption) return;
-    for (const SkinEntry& skin : SkinCatalogue())
-      if (SkinPictureName(skin.index) == avatar->picture) caption->text = std::string(skin.name);
-  }
-};
 
 // A clip for the low-balance hint: it pops in, shakes and goes again.
 AnimClipPtr NoCoinsClip() {

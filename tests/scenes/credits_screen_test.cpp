@@ -5,6 +5,7 @@
 
 #include "core/scene_index.h"
 #include "engine/ui/ui.h"
+#include "presentation/credits_roll.h"
 #include "scenes/credits_screen.h"
 #include "scenes/screens_fixture.h"
 
