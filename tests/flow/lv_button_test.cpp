@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,7 +60,8 @@ class LvButtonTest : public LevelSelectFixture {
   }
   AdPanel& Panel() { return *scene.FindObjectOfType<AdPanel>(true); }
 
-  std::vector<int> levels = {1, 2, 3, 4, 5, 7};
+  // The last one only a broken map could give (the map's checks refuse it): it must not wrap.
+  std::vector<int> levels = {1, 2, 3, 4, 5, 7, std::numeric_limits<int>::min()};
   LevelIsBuilt isBuilt;  // empty: every level has its map
 };
 
@@ -82,6 +84,7 @@ TEST_F(LvButtonTest, TheLookFollowsTheSavedKeys) {
       {"flags count only as exactly 1", {{"isDone4", 2}, {"Unlocked5", 2}}, 5, Look::Locked},
       {"a flag other than 1 is not done", {{"isDone4", 2}}, 4, Look::Locked},
       {"level 1 is never locked", {{"Unlocked1", 0}}, 1, Look::Ready},
+      {"no level before the lowest number", {}, std::numeric_limits<int>::min(), Look::Locked},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
