@@ -198,6 +198,13 @@ class Mutator {
     }
     if (Chance(0.3)) std::shuffle(pts.begin(), pts.end(), rng_);
     if (Chance(0.2)) pts.push_back(pts[0]);
+    if (Chance(0.3) && n > 3) {
+      // Pinch: one corner all but onto another, not its neighbour (Box2D welds such pairs).
+      const size_t a = static_cast<size_t>(Range(0, n - 1));
+      const size_t b = (a + static_cast<size_t>(Range(2, n - 2))) % static_cast<size_t>(n);
+      const double gap = Pick(std::vector<double>{0, 0.01, 0.05, 0.08, 0.1, 0.2});
+      pts[b] = {{"x", pts[a]["x"].get<double>() + gap}, {"y", pts[a]["y"].get<double>()}};
+    }
     return pts;
   }
 
@@ -237,7 +244,7 @@ class Mutator {
         if (list->empty()) break;
         const json one = (*list)[static_cast<size_t>(Range(0, static_cast<int>(list->size()) - 1))];
         const int copies = Pick(std::vector<int>{1, 2, 10, 70, 300, 2000});
-        int64_t id = MaxId(doc);
+        int64_t id = std::min<int64_t>(MaxId(doc), INT32_MAX);
         for (int i = 0; i < copies; ++i) {
           json c = one;
           if (c.is_object()) c["id"] = ++id;
