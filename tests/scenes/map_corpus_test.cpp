@@ -132,7 +132,10 @@ TEST(MapCorpus, EveryMapIsRefusedWithItsProblemOrBuildsAndPlays) {
          return WithObjects(R"("type": "Box", "x": 128, "y": 256, "width": 32, "height": 32)",
                             2000);
        },
-       "has 2003 'Box' or 'MapBox' objects (movable crates); it may have at most 64"},
+       "layer 'Objects': the map has more than 1024 objects"},
+      {"65 crates",
+       [] { return WithObjects(R"("type": "Box", "point": true, "x": 128, "y": 256)", 62); },
+       "has 65 'Box' or 'MapBox' objects (movable crates); it may have at most 64"},
       {"70 ground polygons of 60 corners", [] { return WithGround(70, 60); },
        "the map's polygons and polylines have more than 4096 points together"},
       {"a ground polygon of 65 corners", [] { return WithGround(1, 65); },
