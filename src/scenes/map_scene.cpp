@@ -260,8 +260,15 @@ void BuildMapScene(Scene& scene) {
   auto& selector = selectorObject.AddComponent<LevelSelector>();
   selector.loader = rig.gameManager->levelLoader;
   selector.player = rig.character;
-  for (saveBoxPosition* box : scene.FindObjectsOfType<saveBoxPosition>(true))
+  // The crates stand beside the path, not on it: the character walks past them, so a walk to
+  // the far pedestals no longer shoves them all into a pile at the wall. The magnet still picks
+  // them up, and they keep the place they are put down in.
+  const std::vector<Collider2D*> body = rig.character->GetComponents<Collider2D>();
+  for (saveBoxPosition* box : scene.FindObjectsOfType<saveBoxPosition>(true)) {
     selector.BoxSavers.push_back(*box);
+    for (Collider2D* crate : box->gameObject().GetComponents<Collider2D>())
+      for (Collider2D* part : body) scene.physics().IgnoreCollision(*crate, *part);
+  }
   selectorObject.AddComponent<SnapCameraOnce>().follow = rig.camera->GetComponent<CameraFollow>();
 
   auto& prompt = selectorObject.AddComponent<MapLevelPrompt>();
