@@ -373,6 +373,38 @@ void Painter::Glow(std::span<const Vec2> points, Color c0, float d1, Color c1, f
   convex_.push_back({begin, indices_.size(), 0, 0, static_cast<int>(halos_.size()) - 1});
 }
 
+void Painter::GlowCircle(Vec2 center, float radius, std::span<const Vec2> outline, Color c0,
+                         float d1, Color c1, float d2, Color c2) {
+  const size_t begin = indices_.size(), runs = convex_.size();
+  Band(outline, 0, c0, d1, c1);
+  Band(outline, d1, c1, d2, c2);
+  if (!(d1 > 0 && d2 > d1) || !(radius > 0) || outline.size() < 3) return;
+  const uint8_t r = ToByte(c0.r), g = ToByte(c0.g), b = ToByte(c0.b);
+  for (const Color& c : {c1, c2})
+    if (ToByte(c.r) != r || ToByte(c.g) != g || ToByte(c.b) != b) return;
+  // The light falls off from the outline's sides, inside the circle through its corners, and
+  // reaches a pixel and a half further in at full strength, under the shape drawn over it: its
+  // corners cut to whole pixels pull its edge in by up to that, and no pixel between its edge
+  // and the glow is left dark.
+  const float inside = std::max(0.f, radius * std::cos(kPi / static_cast<float>(outline.size())));
+  halos_.push_back({.centerX = center.x,
+                    .centerY = center.y,
+                    .halfU = inside,
+                    .halfV = inside,
+                    .radius = inside,
+                    .inset = 1.5f,
+                    .d1 = d1,
+                    .d2 = d2,
+                    .alpha0 = static_cast<float>(ToByte(c0.a)),
+                    .alpha1 = static_cast<float>(ToByte(c1.a)),
+                    .alpha2 = static_cast<float>(ToByte(c2.a)),
+                    .r = r,
+                    .g = g,
+                    .b = b});
+  convex_.resize(runs);  // the bands' own stretches lie inside this one
+  convex_.push_back({begin, indices_.size(), 0, 0, static_cast<int>(halos_.size()) - 1});
+}
+
 Vec2 Painter::targetSize() const {
   if (memory_)
     return {static_cast<float>(memoryTarget_.x1 - memoryTarget_.x0),

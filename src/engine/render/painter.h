@@ -69,6 +69,10 @@ class Painter {
   // filled by each pixel's distance instead (smoother corners; the same falloff to within a
   // level or so), far faster than its thin triangles.
   void Glow(std::span<const Vec2> closedPolygon, Color c0, float d1, Color c1, float d2, Color c2);
+  // The same around a circle given as its outline (points on it): drawn into memory in one
+  // colour, filled by each pixel's distance to the circle, thousands of thin triangles fewer.
+  void GlowCircle(Vec2 center, float radius, std::span<const Vec2> outline, Color c0, float d1,
+                  Color c1, float d2, Color c2);
 
   // Draws everything queued, in order, with alpha blending.
   void Flush();

@@ -660,8 +660,12 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
   const float slope2 = (h.alpha2 - h.alpha1) / (h.d2 - h.d1);
   const uint32_t redBlue = RedBlue(h.r, h.b), alphaGreen = AlphaGreen(h.g);
   const uint32_t opaque = Pack(h.r, h.g, h.b, 255);
+  // Distances to a rounded rectangle: to the rectangle inside it by the radius, less the radius.
+  const float radius = std::clamp(h.radius, 0.f, std::min(h.halfU, h.halfV));
+  const float innerU = h.halfU - radius, innerV = h.halfV - radius;
 #if defined(__SSE2__)
-  const __m128 halfU = _mm_set1_ps(h.halfU), halfV = _mm_set1_ps(h.halfV);
+  const __m128 halfU = _mm_set1_ps(innerU), halfV = _mm_set1_ps(innerV);
+  const __m128 round = _mm_set1_ps(radius), inset = _mm_set1_ps(-std::max(h.inset, 0.f));
   const __m128 d1 = _mm_set1_ps(h.d1), d2 = _mm_set1_ps(h.d2), zero = _mm_setzero_ps();
   const __m128 signBit = _mm_set1_ps(-0.f), top = _mm_set1_ps(255.f);
   const __m128 axisX = _mm_set1_ps(ux), axisY = _mm_set1_ps(uy), steps = _mm_set_ps(3, 2, 1, 0);
@@ -705,22 +709,22 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
     // Along the rectangle's long sides (no pixel of the row beyond its ends) the distance is
     // the one across it, without a square root.
     const float uFirst = dx0 * ux + dy * uy, uLast = uFirst + static_cast<float>(count - 1) * ux;
-    const bool beside = std::abs(uFirst) <= h.halfU && std::abs(uLast) <= h.halfU;
+    const bool beside = std::abs(uFirst) <= innerU && std::abs(uLast) <= innerU;
     for (; k + 4 <= count; k += 4) {
       const __m128 dx = _mm_add_ps(_mm_set1_ps(dx0 + static_cast<float>(k)), steps);
       const __m128 vv = _mm_sub_ps(rowV, _mm_mul_ps(dx, axisY));
       const __m128 dv = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, vv), halfV), zero);
-      __m128 dd, d;
+      __m128 d;
       if (beside) {
-        d = dv;
-        dd = dv;  // only its sign is asked
+        d = _mm_sub_ps(dv, round);
       } else {
         const __m128 uu = _mm_add_ps(_mm_mul_ps(dx, axisX), rowU);
         const __m128 du = _mm_max_ps(_mm_sub_ps(_mm_andnot_ps(signBit, uu), halfU), zero);
-        dd = _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv));
-        d = _mm_sqrt_ps(dd);
+        const __m128 dd = _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv));
+        d = _mm_sub_ps(_mm_sqrt_ps(dd), round);
       }
-      const __m128 lit = _mm_and_ps(_mm_cmpgt_ps(dd, zero), _mm_cmplt_ps(d, d2));
+      const __m128 lit = _mm_and_ps(_mm_cmpgt_ps(d, inset), _mm_cmplt_ps(d, d2));
+      d = _mm_max_ps(d, zero);
       if (_mm_movemask_ps(lit) == 0) continue;
       const __m128 inner = _mm_add_ps(rise, _mm_mul_ps(slopeIn, d));
       const __m128 outer = _mm_add_ps(alphaMid, _mm_mul_ps(slopeOut, _mm_sub_ps(d, d1)));
@@ -734,12 +738,11 @@ void FillHalo(const RasterTarget& target, const RasterHalo& h) {
 #endif
     for (; k < count; ++k) {
       const float dx = dx0 + static_cast<float>(k);
-      const float du = std::max(std::abs(dx * ux + dy * uy) - h.halfU, 0.f);
-      const float dv = std::max(std::abs(dy * ux - dx * uy) - h.halfV, 0.f);
-      const float dd = du * du + dv * dv;
-      const float d = std::sqrt(dd);
+      const float du = std::max(std::abs(dx * ux + dy * uy) - innerU, 0.f);
+      const float dv = std::max(std::abs(dy * ux - dx * uy) - innerV, 0.f);
+      const float signedD = std::sqrt(du * du + dv * dv) - radius, d = std::max(signedD, 0.f);
       float a = d < h.d1 ? rise0 + slope1 * d : h.alpha1 + slope2 * (d - h.d1);
-      a = (dd > 0 && d < h.d2) ? std::clamp(a, 0.f, 255.f) : 0.f;
+      a = (signedD > -std::max(h.inset, 0.f) && d < h.d2) ? std::clamp(a, 0.f, 255.f) : 0.f;
       px[k] = Blend(px[k], redBlue, alphaGreen, opaque, static_cast<uint32_t>(a));
     }
   }

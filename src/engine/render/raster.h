@@ -83,6 +83,8 @@ struct RasterHalo {
   float centerX = 0, centerY = 0;
   float axisX = 1, axisY = 0;  // unit direction of the first half length; the second is square
   float halfU = 0, halfV = 0;  // the rectangle's half lengths
+  float radius = 0;            // its corners rounded so (a circle: both half lengths this)
+  float inset = 0;             // lit at alpha0 this far inside the rectangle too
   float d1 = 0, d2 = 0;        // 0 < d1 < d2
   float alpha0 = 0, alpha1 = 0, alpha2 = 0;
   uint8_t r = 0, g = 0, b = 0;

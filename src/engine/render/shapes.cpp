@@ -98,8 +98,18 @@ void PaintShape(Painter& painter, const ShapeDef& def, const Affine2& localToPix
     // Two bands give a softer falloff than one straight ramp.
     const float w = def.glowWidth * pixelsPerUnit;
     const Color mid = def.glowColor.WithAlpha(def.glowColor.a * 0.4f);
-    painter.Band(pixels, 0, def.glowColor, w * 0.35f, mid);
-    painter.Band(pixels, w * 0.35f, mid, w, def.glowColor.WithAlpha(0));
+    const Color clear = def.glowColor.WithAlpha(0);
+    // A circle that stays round (no stretch, no shear) glows by distance.
+    const Affine2& m = localToPixels;
+    const float sx = Vec2{m.a, m.b}.Length(), sy = Vec2{m.c, m.d}.Length();
+    if (def.kind == ShapeKind::Circle && std::abs(sx - sy) <= 1e-3f * sx &&
+        std::abs(m.a * m.c + m.b * m.d) <= 1e-3f * sx * sy)
+      painter.GlowCircle(m.Apply(def.offset), std::abs(def.radius) * sx, pixels, def.glowColor,
+                         w * 0.35f, mid, w, clear);
+    else {
+      painter.Band(pixels, 0, def.glowColor, w * 0.35f, mid);
+      painter.Band(pixels, w * 0.35f, mid, w, clear);
+    }
   }
 
   // A concave outline's ears, cut in local space (a rotation, scale, shift or mirror keeps
