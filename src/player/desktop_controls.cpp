@@ -12,6 +12,7 @@
 #include "player/character_controller.h"
 #include "player/pause_control.h"
 #include "player/player_movement.h"
+#include "player/switch_cue.h"
 
 namespace sky {
 namespace {
@@ -285,9 +286,16 @@ void DesktopControls::Update() {
       jumpBufferLeft_ = 0;
     }
   }
-  if (Pressed(DesktopAction::Switch))  // the switch button, when a station shows it
+  if (Pressed(DesktopAction::Switch)) {  // the switch button, when a station shows it
+    bool atStation = false;
     for (Button* b : scene().FindObjectsOfType<Button>())
-      if (b->gameObject().name == "SwitchButton") b->Click();
+      if (b->gameObject().name == "SwitchButton") {
+        b->Click();
+        atStation = true;
+      }
+    if (SwitchCue* cue = switchCue.Get(); cue && !atStation && !PauseControl::GameIsPaused)
+      cue->Show();
+  }
   if (Pressed(DesktopAction::Pause))
     if (PauseControl* menu = scene().FindObjectOfType<PauseControl>()) {
       if (menu->isPaused())

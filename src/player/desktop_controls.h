@@ -17,6 +17,7 @@
 namespace sky {
 
 class PlayerMovement;
+class SwitchCue;
 class Toggle;
 
 enum class DesktopAction { Left, Right, Up, Down, Jump, Magnet, Switch, Pause };
@@ -64,6 +65,7 @@ class DesktopControls : public Behaviour {
 
   Ref<PlayerMovement> driver;
   Ref<Toggle> magnetToggle;
+  Ref<SwitchCue> switchCue;  // says so when the switch key finds no station; optional
 
   void Start() override { Reload(); }
   void Update() override;

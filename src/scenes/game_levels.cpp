@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/layers.h"
+#include "core/level_names.h"
 #include "core/scene_index.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
@@ -17,9 +18,16 @@
 #include "flow/flow_classes.h"
 #include "flow/level_file_watcher.h"
 #include "mechanics/mechanics_classes.h"
+#include "player/desktop_controls.h"
 #include "player/player_classes.h"
+#include "player/player_lives.h"
+#include "player/player_movement.h"
+#include "player/shield_row.h"
+#include "player/switch_cue.h"
+#include "player/touch_controls_visibility.h"
 #include "presentation/art/backgrounds.h"
 #include "presentation/art/pieces.h"
+#include "presentation/level_banner.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
 
@@ -89,6 +97,19 @@ std::optional<std::string> OutsideTheMap(const TiledMap& map,
     }
   }
   return std::nullopt;
+}
+
+// What the HUD tells a newcomer besides the rig's controls: shields only where something can
+// cost one, touch controls out of the way of keys, and a cue for the switch key off a station.
+void AddNewcomerHud(Scene& scene, const LevelRig& rig) {
+  GameObject& c = *rig.character;
+  c.AddComponent<ShieldRow>().lives = c.GetComponent<PlayerLives>();
+  auto& touch = c.AddComponent<TouchControlsVisibility>();
+  touch.desktop = c.GetComponent<DesktopControls>();
+  touch.controls = {rig.driver->earthJoystickObject, rig.driver->moonJoystickObject,
+                    rig.driver->earthButtons, rig.driver->moonButtons};
+  if (DesktopControls* desktop = c.GetComponent<DesktopControls>())
+    desktop->switchCue = AddSwitchCue(scene, *rig.hud);
 }
 
 }  // namespace
@@ -213,6 +234,7 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
   const LevelRig rig = BuildLevelRig(scene, def);
   const LevelRigContext context = LinkContext(rig);
   level.Link(LevelContext(context));
+  AddNewcomerHud(scene, rig);
   return rig;
 }
 
@@ -220,7 +242,12 @@ bool BuildMapLevel(Scene& scene, int buildIndex, const MapLevelOptions& options)
   const fs::path path = LevelMapPath(buildIndex - 1);
   if (!fs::exists(path)) return false;
   if (options.reloadOnChange) WatchLevelFile(scene, path, buildIndex);  // the error screen too
-  if (auto rig = BuildMapWithRig(scene, path)) rig->clock->WhichLIsIt = buildIndex - 1;
+  if (auto rig = BuildMapWithRig(scene, path)) {
+    const int level = scenes::BuildIndexToLevel(buildIndex);
+    rig->clock->WhichLIsIt = level;
+    const std::string title = LevelTitle(level);
+    AddLevelBanner(scene, *rig->hud, level, title.empty() ? std::string(LevelName(level)) : title);
+  }
   return true;
 }
 

@@ -30,6 +30,7 @@
 #include "presentation/art/character_rig.h"
 #include "presentation/audio_manager.h"
 #include "presentation/camera_follow.h"
+#include "presentation/clock_toggle.h"
 #include "presentation/game_clips.h"
 #include "presentation/hud_widgets.h"
 #include "presentation/screen_fit.h"
@@ -430,10 +431,12 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   menuButtonAt(mainPage, "SettingsButton", "Settings",
                RectDef::Place({1, 1}, {-30, -30}, {220, 120}), false, 36)
       .onClick.AddListener([&menu] { menu.GoToSettings(); });
+  AddClockToggle(scene, &settingsPage.transform(), RectDef::Place({0.5f, 1}, {0, -190}, {560, 120}),
+                 timerGroup);
   Button& toControls =
-      menuButton(settingsPage, "ControlsButtonInSettings", "Controls", -200, false);
+      menuButton(settingsPage, "ControlsButtonInSettings", "Controls", -340, false);
   toControls.onClick.AddListener([&menu] { menu.GoToControls(); });
-  Button& backToPause = menuButton(settingsPage, "BackToPause", "Back", -340, true);
+  Button& backToPause = menuButton(settingsPage, "BackToPause", "Back", -490, true);
   backToPause.onClick.AddListener([&menu] { menu.GoBackToPauseMenu(); });
   AddMenuKeys(settingsPage, &toControls, &backToPause);
   settingsPage.SetActive(false);
