@@ -1,5 +1,7 @@
 #include "player/player_classes.h"
 
+#include "player/move_hint.h"
+
 namespace sky {
 
 void RegisterPlayerClasses(LevelClassRegistry& registry) {
@@ -7,6 +9,7 @@ void RegisterPlayerClasses(LevelClassRegistry& registry) {
   registry.Register(BoxClass());
   registry.Register(SwitchClass());
   registry.Register(MagnetHintClass());
+  registry.Register(MoveHintClass());
 }
 
 }  // namespace sky
