@@ -63,17 +63,16 @@ void ControlsPage::Say(const std::string& text) {
 
 void ControlsPage::RefreshLabels() {
   const std::vector<DesktopBinding> table = LoadDesktopBindings(scene().prefs());
-  for (auto& [action, label] : rows) {
-    Text* t = label.Get();
-    if (!t) continue;
-    std::string line = std::string(DesktopActionName(action)) + ":  ";
+  for (const ControlsRow& row : rows) {
+    std::string keys, buttons;
     for (const DesktopBinding& b : table) {
-      if (b.action != action) continue;
-      for (size_t k = 0; k < b.keys.size(); ++k)
-        line += (k ? ", " : "") + std::string(KeyLabel(b.keys[k]));
-      for (GamepadButton g : b.buttons) line += ", " + std::string(GamepadButtonLabel(g));
+      if (b.action != row.action) continue;
+      for (Key k : b.keys) keys += (keys.empty() ? "" : ", ") + std::string(KeyLabel(k));
+      for (GamepadButton g : b.buttons)
+        buttons += (buttons.empty() ? "" : ", ") + std::string(GamepadButtonLabel(g));
     }
-    t->text = line;
+    if (Text* t = row.keys.Get()) t->text = keys.empty() ? "-" : keys;
+    if (Text* t = row.buttons.Get()) t->text = buttons.empty() ? "-" : buttons;
   }
 }
 

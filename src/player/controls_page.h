@@ -16,13 +16,20 @@ class PauseControl;
 class PlayerMovement;
 class Text;
 
+// One action's line of the key table: the keys bound to it, and its gamepad buttons.
+struct ControlsRow {
+  DesktopAction action = DesktopAction::Left;
+  Ref<Text> keys;
+  Ref<Text> buttons;
+};
+
 class ControlsPage : public Behaviour {
  public:
   Ref<GameObject> page;  // the panel, hidden while closed
   Ref<PlayerMovement> driver;
   Ref<DesktopControls> desktop;
-  // One row per action: its label shows the keys and buttons bound to it.
-  std::vector<std::pair<DesktopAction, Ref<Text>>> rows;
+  // One row per action: the keys and the gamepad buttons bound to it, each in its own cell.
+  std::vector<ControlsRow> rows;
   Ref<Text> message;            // why a binding was refused, or how to bind
   Ref<Text> schemeHowTo;        // what the chosen scheme asks of the fingers
   Ref<PauseControl> pauseMenu;  // opened from its settings page, closing goes back there

@@ -21,6 +21,7 @@
 #include "player/character_controller.h"
 #include "player/controls_manager.h"
 #include "player/controls_page.h"
+#include "player/controls_table.h"
 #include "player/desktop_controls.h"
 #include "player/grab_controller.h"
 #include "player/moon_controller.h"
@@ -301,21 +302,22 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
                  .polygon = {{0.2f, y}, {0.8f, y}, {0.8f, y + 0.12f}, {0.2f, y + 0.12f}},
                  .raycastTarget = false});
   }
-  GameObject& pageObject = CreateUiObject(scene, "ControlsPage", h, RectDef::Fill(100));
-  pageObject.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+  // Opaque and nearly full-screen: nothing of the level or the HUD shows through the table.
+  GameObject& pageObject = CreateUiObject(scene, "ControlsPage", h, RectDef::Fill(30));
+  pageObject.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(1),
                                           .look = ImageLook::Rounded,
                                           .outlineWidth = 4,
                                           .outlineColor = UiPalette::kPanelRim});
   Transform* pg = &pageObject.transform();
-  CreateUiObject(scene, "Title", pg, RectDef::Place({0.5f, 1}, {0, -70}, {1000, 90}))
-      .AddComponent<Text>(TextDef{.text = "Controls", .fontSize = 64, .bold = true});
+  CreateUiObject(scene, "Title", pg, RectDef::Place({0.5f, 1}, {0, -30}, {1000, 80}))
+      .AddComponent<Text>(TextDef{.text = "Controls", .fontSize = 60, .bold = true});
   chooser.movementScript = driver;
   const char* schemeNames[] = {"Joystick", "Sides", "Buttons"};
   Ref<Toggle>* slots[] = {&chooser.JoystickToggle, &chooser.SidesToggle, &chooser.ButtonsToggle};
   for (int i = 0; i < 3; ++i) {
     GameObject& t = CreateUiObject(
         scene, (std::string(schemeNames[i]) + "Toggle").c_str(), pg,
-        RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -172}, {400, 130}));
+        RectDef::Place({0.5f, 1}, {-460.f + 460.f * static_cast<float>(i), -120}, {400, 110}));
     t.AddComponent<Image>(ImageDef{.color = UiPalette::kControl, .look = ImageLook::Rounded});
     auto& toggle = t.AddComponent<Toggle>();
     GameObject& ring = CreateUiObject(scene, "On", &t.transform(), RectDef::Fill(-6));
@@ -329,45 +331,26 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
     *slots[i] = toggle;
   }
   auto& howTo =
-      CreateUiObject(scene, "SchemeHowTo", pg, RectDef::Place({0.5f, 1}, {0, -300}, {1500, 40}))
-          .AddComponent<Text>(TextDef{.fontSize = 28, .color = UiPalette::kTextDim});
-  // One row per action, two columns; a click waits for the key or button to bind.
-  std::vector<std::pair<DesktopAction, Ref<Text>>> rows;
-  std::vector<std::pair<DesktopAction, Button*>> rowButtons;
-  int row = 0;
-  for (const DesktopBinding& b : DefaultDesktopBindings()) {
-    // Wide enough for the longest row, "Fly down (moon mode):  S, Down arrow, D-pad down".
-    const float x = row % 2 == 0 ? -415.f : 415.f;
-    const float y = -352.f - 74.f * static_cast<float>(row / 2);
-    GameObject& r = CreateUiObject(scene, ("Bind" + std::string(DesktopActionId(b.action))).c_str(),
-                                   pg, RectDef::Place({0.5f, 1}, {x, y}, {800, 66}));
-    r.AddComponent<Image>(ImageDef{.color = UiPalette::kControl.WithAlpha(0.6f),
-                                   .look = ImageLook::Rounded,
-                                   .cornerRadius = 18});
-    auto& label =
-        CreateUiObject(scene, "Label", &r.transform(), RectDef::Fill(18))
-            .AddComponent<Text>(TextDef{
-                .fontSize = 27, .color = UiPalette::kTextDim, .alignment = TextAnchor::MiddleLeft});
-    rows.emplace_back(b.action, label);
-    rowButtons.emplace_back(b.action, &r.AddComponent<Button>());
-    ++row;
-  }
+      CreateUiObject(scene, "SchemeHowTo", pg, RectDef::Place({0.5f, 1}, {0, -238}, {1700, 44}))
+          .AddComponent<Text>(TextDef{.fontSize = 34, .color = UiPalette::kTextDim});
+  // One row per action, keyboard and gamepad apart; a click waits for the key or button to bind.
+  ControlsTable table = BuildControlsTable(scene, pg, 292);
   auto& bindMessage =
-      CreateUiObject(scene, "BindMessage", pg, RectDef::Place({0.5f, 0}, {0, 190}, {1500, 50}))
+      CreateUiObject(scene, "BindMessage", pg, RectDef::Place({0.5f, 0}, {0, 124}, {1700, 40}))
           .AddComponent<Text>(TextDef{.text = "Click a row, then press a key or button to bind it.",
-                                      .fontSize = 30,
+                                      .fontSize = 32,
                                       .color = UiPalette::kAccent});
   Button& close = AddLabelledButton(scene, pg, "CloseControls",
-                                    RectDef::Place({0.5f, 0}, {0, 45}, {380, 130}), "Play");
+                                    RectDef::Place({0.5f, 0}, {0, 10}, {380, 108}), "Play");
   AddMenuKeys(pageObject, &close, &close);
   auto& controlsPage = hud.AddComponent<ControlsPage>();
   controlsPage.page = pageObject;
   controlsPage.driver = driver;
   controlsPage.desktop = desktop;
-  controlsPage.rows = rows;
+  controlsPage.rows = table.rows;
   controlsPage.message = bindMessage;
   controlsPage.schemeHowTo = howTo;
-  for (auto& [action, button] : rowButtons)
+  for (auto& [action, button] : table.cells)
     button->onClick.AddListener([&controlsPage, a = action] { controlsPage.StartCapture(a); });
   controlsButton.AddComponent<Button>().onClick.AddListener(
       [&controlsPage] { controlsPage.Open(); });
@@ -454,6 +437,8 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   pauseClick.onClick.AddListener([&menu] { menu.Pause(); });
   controlsPage.pauseMenu = menu;
   pauseUi.SetActive(false);
+  // The controls page also opens from the pause menu's settings page: it draws over the menu.
+  pageObject.transform().SetSiblingIndex(pauseUi.transform().GetSiblingIndex() + 1);
   rig.magnet = &grab;
 
   // ---- Camera ----

@@ -269,9 +269,10 @@ TEST(LevelRig, TheControlsPageNamesKeysAndButtonsAsPeopleKnowThem) {
   scene.RunFrame(1.f / 60);
   ControlsPage* page = scene.FindObjectOfType<ControlsPage>(true);
   ASSERT_NE(page, nullptr);
+  // Keys on the keyboard cell, buttons on the gamepad cell: the A key and the A button apart.
   auto row = [&](DesktopAction a) -> std::string {
-    for (auto& [action, label] : page->rows)
-      if (action == a && label) return label->text;
+    for (const ControlsRow& r : page->rows)
+      if (r.action == a && r.keys && r.buttons) return r.keys->text + " | " + r.buttons->text;
     return "(no row)";
   };
   std::string why;
@@ -280,12 +281,12 @@ TEST(LevelRig, TheControlsPageNamesKeysAndButtonsAsPeopleKnowThem) {
       << why;
   page->RefreshLabels();
   const std::pair<DesktopAction, const char*> expected[] = {
-      {DesktopAction::Left, "Run left:  A, Left arrow, D-pad left"},
-      {DesktopAction::Up, "Fly up (moon mode):  W, Up arrow, D-pad up"},
-      {DesktopAction::Jump, "Jump:  Space, W, Up arrow, A"},
-      {DesktopAction::Magnet, "Magnet on / off:  E, X"},
-      {DesktopAction::Switch, "Gravity switch:  Right Shift, LB"},
-      {DesktopAction::Pause, "Pause:  Esc, Start"},
+      {DesktopAction::Left, "A, Left arrow | D-pad left"},
+      {DesktopAction::Up, "W, Up arrow | D-pad up"},
+      {DesktopAction::Jump, "Space, W, Up arrow | A"},
+      {DesktopAction::Magnet, "E | X"},
+      {DesktopAction::Switch, "Right Shift | LB"},
+      {DesktopAction::Pause, "Esc | Start"},
   };
   for (const auto& [action, text] : expected) EXPECT_EQ(row(action), text);
 }
