@@ -1,7 +1,7 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make play   installs what is missing, builds the game and plays it
 #   make test   installs what is missing, builds under the sanitizers and runs every test
-.PHONY: play test fuzz build bench deps deps-test deps-bench format format-check clean
+.PHONY: play test fuzz soak build bench deps deps-test deps-bench format format-check clean
 
 RUNTIME_PACKAGES := build-essential cmake ninja-build pkg-config libbox2d-dev libsdl2-dev \
   libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev nlohmann-json3-dev \
@@ -55,6 +55,17 @@ fuzz: deps-test
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKYLIFT_FUZZ_SECONDS=$(FUZZ_SECONDS) \
 	  SKYLIFT_FUZZ_SEED=$(FUZZ_SEED) SKYLIFT_FUZZ_DIR=$(CURDIR)/build/fuzz \
 	  ./build/sanitize/tests/skylift_tests --gtest_filter='MapFuzz.*'
+
+# The crash test and the monkey at length, under the sanitizers: thousands of kills at random
+# moments of saving scripts, and long random input on every scene (make test runs a few of each).
+KILLS ?= 3000
+MONKEY_FRAMES ?= 20000
+soak: deps-test
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS)
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKYLIFT_CRASH_KILLS=$(KILLS) \
+	  SKYLIFT_MONKEY_FRAMES=$(MONKEY_FRAMES) ./build/sanitize/tests/skylift_tests \
+	  --gtest_filter='*CrashTest*:*Monkey*'
 
 bench: deps-bench build
 	cmake --preset bench >/dev/null
