@@ -676,8 +676,9 @@ bool PreferenceStore::OpenDatabase(const fs::path& dataDir, const PrefsOptions& 
     std::string start = "starting with empty preferences";
     if (ins.wholePages > 0) {
       salvaged = Salvage(aside, ins.wholePages, ins.pageSize);
-      start =
-          "starting with the " + std::to_string(salvaged.size()) + " entries it still holds whole";
+      start = salvaged.empty() ? "starting with empty preferences (none of its entries is whole)"
+                               : "starting with the " + std::to_string(salvaged.size()) +
+                                     " entries it still holds whole";
     }
     Log::Error("Preferences: the preference file " + path.string() + " " + ins.reason +
                "; kept it aside as " + aside.filename().string() + " and " + start);
