@@ -120,10 +120,11 @@ TEST_P(CrashTest, KilledAtRandomMomentsTheStoreHoldsAFrameBoundaryState) {
   const auto runTime = std::chrono::steady_clock::now() - start;
   EXPECT_TRUE(states.contains(Reopened(whole))) << Reopened(whole);
 
-  // Kills in batches of a few games at once, each at its own random moment of its run.
+  // Kills in batches of games at once, each at its own random moment of its run.
   std::mt19937 rng(20261225);
   const int kills = Kills();
-  constexpr int kBatch = 4;
+  // A few games at once for a soak; two in the suite, which runs beside timing-sensitive tests.
+  const int kBatch = kills > 20 ? 4 : 2;
   int inside = 0;  // kills that landed while the game was still playing
   for (int done = 0; done < kills;) {
     const int n = std::min(kBatch, kills - done);
