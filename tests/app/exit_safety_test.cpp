@@ -211,7 +211,9 @@ TEST(ExitSafety, KilledDuringATransitionLosesNothingSaved) {
   Seed(dir, earlier);
   // The music is saved at 0.4 s of game time and the sounds at 0.6 s; "Title menu" from the
   // pause menu then starts the transition at 0.65 s, which lasts 1 s. Small frames stretch that
-  // second in real time, and the kill aims at its middle by the pace between the two saves.
+  // second in real time, and the kill aims at its first third by the pace between the two saves:
+  // on a busy machine that pace is only roughly the pace that follows, and aiming early leaves
+  // room for a game that speeds up by half again and more.
   const fs::path script = dir.Write(
       "kill.skyscript", PauseAndSetMusic("wait 0.15\ntouch 6 down 1210 225\nwait 0.05\n"
                                          "touch 6 up 1210 225\nclick MenuButton\nwait 30\n"));
@@ -223,7 +225,7 @@ TEST(ExitSafety, KilledDuringATransitionLosesNothingSaved) {
   ASSERT_TRUE(WaitForCommitted(dir, "soundsVolume", 60000)) << "the sounds level was never saved";
   const auto sounds = std::chrono::steady_clock::now();
   const auto gameSecond = (sounds - music) / 0.2;
-  std::this_thread::sleep_for(gameSecond * (0.05 + 0.5));
+  std::this_thread::sleep_for(gameSecond * (0.05 + 0.3));
   const int status = game.Kill(SIGKILL);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
       << "the game ended by itself, status " << status;
