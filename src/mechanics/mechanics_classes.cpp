@@ -4,6 +4,11 @@ namespace sky {
 
 void RegisterMechanicsClasses(LevelClassRegistry& registry) {
   registry.Register(MapBoxClass());
+  registry.Register(PressurePadClass());
+  registry.Register(DoorClass());
+  registry.Register(OpenDoorClass());
+  registry.Register(HidePosClass());
+  registry.Register(SolveSoundClass());
 }
 
 }  // namespace sky

@@ -1,8 +1,19 @@
 #pragma once
 // The level classes of the mechanics, each in its own *_class.cpp:
-//   MapBox  a movable crate like Box whose place is kept between visits of the level-select map;
-//           myBoxIndex is its key prefix ("<myBoxIndex>BoxPosition_X"/"_Y"), unique per box.
+//   MapBox       a movable crate like Box whose place is kept between visits of the level-select
+//                map; myBoxIndex is its key prefix ("<myBoxIndex>BoxPosition_X"/"_Y"), unique per
+//                box.
+//   PressurePad  a floor plate the size of its rectangle that opens its doors while a body rests
+//                on it (inverted, start-open and gravity-mode rules as fields); stripe picks its
+//                colour, which its doors wear too.
+//   Door         an animated door on pad myPad: it fades and lets bodies through while open.
+//   OpenDoor     a sliding door on pad myPad: it glides to the HidePos marker while open, faster
+//                for a larger OpenTime (a rate per second, not a duration).
+//   HidePos      a marker: where a sliding door goes to open.
+//   SolveSound   the chime of a solved puzzle, once, when pads pad1.. are all held down with the
+//                character at least 3 units from each; no pads at all sounds it at once.
 
+#include "engine/render/render_types.h"
 #include "engine/tiled/level_classes.h"
 
 namespace sky {
@@ -11,5 +22,17 @@ namespace sky {
 void RegisterMechanicsClasses(LevelClassRegistry& registry);
 
 ClassSpec MapBoxClass();
+ClassSpec PressurePadClass();
+ClassSpec DoorClass();
+ClassSpec OpenDoorClass();
+ClassSpec HidePosClass();
+ClassSpec SolveSoundClass();
+
+// How many pads one SolveSound can list.
+inline constexpr int kSolveSoundPads = 6;
+
+// The stripe colour of a PressurePad object's art (the first stripe when it has none), for the
+// doors it drives.
+Color PadStripeOf(const GameObject* pad);
 
 }  // namespace sky

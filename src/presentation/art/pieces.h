@@ -133,6 +133,8 @@ class PadArt : public Behaviour {
 
   // How far the plate is down now, 0 (up) to the def's sinkDepth.
   float sink() const { return sink_; }
+  // The stripe colour, which the pad's doors wear too.
+  Color stripe() const { return def_.stripe; }
   // Puts the plate at its target at once (a scene that starts with the pad held).
   void Snap();
 

@@ -1,0 +1,385 @@
+// Pressure pads, the doors they drive and the solve chime, built from small maps through the
+// game's own level classes, with real contacts: pressing and releasing, inverted and start-open
+// pads, gravity-mode rules, the sliding door's approach, and the chime's distance rule.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/level_rig_context.h"
+#include "engine/anim/anim.h"
+#include "engine/audio/audio.h"
+#include "engine/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene.h"
+#include "engine/tiled/level_classes.h"
+#include "mechanics/door.h"
+#include "mechanics/mechanics_classes.h"
+#include "mechanics/open_door.h"
+#include "mechanics/pressure_pad.h"
+#include "mechanics/solve_sound.h"
+#include "player/character_controller.h"
+#include "player/player_movement.h"
+#include "presentation/art/pieces.h"
+#include "presentation/audio_manager.h"
+#include "scenes/game_levels.h"
+
+namespace sky {
+namespace {
+
+constexpr float kDt = 1.f / 60;
+constexpr float kMapHeight = 20;  // units
+
+// One Tiled object, placed by its centre in world units.
+std::string Obj(int id, const std::string& cls, Vec2 centre, Vec2 size,
+                const std::string& props = "") {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, R"({"id":%d,"type":"%s","x":%g,"y":%g,"width":%g,"height":%g%s)",
+                id, cls.c_str(), static_cast<double>((centre.x - size.x / 2) * 32),
+                static_cast<double>((kMapHeight - centre.y - size.y / 2) * 32),
+                static_cast<double>(size.x * 32), static_cast<double>(size.y * 32),
+                size.x == 0 ? R"(,"point":true)" : "");
+  std::string out = buf;
+  if (!props.empty()) out += R"(,"properties":[)" + props + "]";
+  return out + "}";
+}
+std::string Bool(const char* name, bool v = true) {
+  return std::string(R"({"name":")") + name + R"(","type":"bool","value":)" +
+         (v ? "true" : "false") + "}";
+}
+std::string ObjRef(const char* name, int id) {
+  return std::string(R"({"name":")") + name + R"(","type":"object","value":)" +
+         std::to_string(id) + "}";
+}
+std::string Float(const char* name, float v) {
+  return std::string(R"({"name":")") + name + R"(","type":"float","value":)" +
+         std::to_string(v) + "}";
+}
+
+// A floor from x -20 to 20 with its top at y 0, the pad (object 1) on it at x 0, and whatever
+// else a test adds, built and linked the way a level is, with a character that presses nothing
+// and a sound player whose three sounds a test can watch.
+class PadScene {
+ public:
+  explicit PadScene(const std::vector<std::string>& objects, bool startInMoon = false,
+                    Vec2 characterAt = {-15, 5}) {
+    std::string list;
+    for (const std::string& o : objects) list += (list.empty() ? "" : ",") + o;
+    const std::string json =
+        R"({"type":"map","width":40,"height":20,"tilewidth":32,"tileheight":32,"layers":[
+        {"type":"objectgroup","name":"Ground","objects":[)" +
+        Obj(100, "", {0, -0.5f}, {40, 1}) + R"(]},
+        {"type":"objectgroup","name":"Objects","objects":[)" +
+        list + "]}]}";
+    auto read = ReadTiledMap(json, "pads.tmj");
+    if (auto* e = std::get_if<TiledError>(&read)) ADD_FAILURE() << e->message;
+    map_ = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
+    if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
+
+    scene.BeginBuild();
+    auto group = EnsureGameMixer(mixer).effects;
+    const auto clip = AudioClip::Create("quiet", Mixer::kSampleRate, 1,
+                                        std::vector<float>(Mixer::kSampleRate * 3, 0.f));
+    std::vector<Sound> sounds;
+    for (const char* name : {"DoorOpen", "DoorClose", "Switch"})
+      sounds.push_back({.name = name, .clip = clip, .group = group});
+    scene.CreateObject("Audio_Manager").AddComponent<Audio_Manager>(std::move(sounds));
+    const LevelBuild build = BuildLevel(scene, *map_, GameLevelClasses());
+    character = &scene.CreateObject("Player");
+    character->tag = "Player";
+    character->transform().SetPosition(characterAt);
+    character->AddComponent<CharacterController>();
+    driver = &character->AddComponent<PlayerMovement>();
+    driver->MoonGravityOn = startInMoon;
+    LevelRigContext rig;
+    rig.character = character;
+    build.Link(LevelContext(rig));
+    pad = build.ObjectById(1)->GetComponent<PressurePad>();
+    for (int id = 2; id < 10; ++id)
+      if (GameObject* o = build.ObjectById(id)) placed[id] = o;
+    scene.EndBuild();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) scene.RunFrame(kDt);
+  }
+  // Which of the three sounds started since the last call.
+  std::string Played() {
+    std::string out;
+    for (Sound& s : Audio_Manager::instance->sounds)
+      if (s.source->isPlaying()) {
+        out += (out.empty() ? "" : " ") + s.name;
+        s.source->Stop();
+      }
+    return out;
+  }
+  bool PadIsUp() const { return pad->animator->GetBool("PadIsUp"); }
+  void Lift(int id) { placed[id]->GetComponent<Rigidbody2D>()->SetPosition({30, 15}); }
+
+  Mixer mixer;  // before the scene's sources, which it outlives
+  Scene scene;
+  GameObject* character = nullptr;
+  PlayerMovement* driver = nullptr;
+  PressurePad* pad = nullptr;
+  GameObject* placed[10] = {};
+
+ private:
+  std::unique_ptr<TiledMap> map_;
+};
+
+const std::string kPad = "PressurePad";
+const Vec2 kPadAt{0, 0.15f}, kPadSize{1.6f, 0.3f};
+std::string BoxAt(int id, float x, float y = 0.9f) {
+  return Obj(id, "Box", {x, y}, {0.8f, 0.8f});
+}
+
+TEST(PressurePad, StartsShutOrOpenAndShowsItselfDownOnlyWhenHeld) {
+  struct Case {
+    std::string props;
+    bool open, padUp;
+  };
+  const Case cases[] = {
+      {"", false, true},                                               // plain
+      {Bool("startOpen"), true, false},                                // plain, start open
+      {Bool("inverseDoor"), true, true},                               // inverted
+      {Bool("inverseDoor") + "," + Bool("startOpen", false), true, true},  // whatever startOpen
+  };
+  for (const Case& c : cases) {
+    PadScene s({Obj(1, kPad, kPadAt, kPadSize, c.props)});
+    s.Frames(1);
+    EXPECT_EQ(s.pad->isDown, c.open) << c.props;
+    EXPECT_EQ(s.PadIsUp(), c.padUp) << c.props;
+    EXPECT_EQ(s.Played(), "") << "the start state is silent";
+  }
+}
+
+TEST(PressurePad, ABoxOnAPlainPadHoldsItsDoorsOpenUntilLifted) {
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize), BoxAt(2, 0)});
+  s.Frames(30);
+  EXPECT_TRUE(s.pad->isDown);
+  EXPECT_FALSE(s.PadIsUp());
+  EXPECT_EQ(s.Played(), "DoorOpen");
+  s.Frames(60);
+  EXPECT_EQ(s.Played(), "") << "resting plays nothing more";
+  s.Lift(2);
+  s.Frames(2);
+  EXPECT_FALSE(s.pad->isDown);
+  EXPECT_TRUE(s.PadIsUp());
+  EXPECT_EQ(s.Played(), "DoorClose");
+}
+
+TEST(PressurePad, WhenOneOfTwoBodiesLeavesTheOtherPressesItAgainSilently) {
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize), BoxAt(2, -0.4f), BoxAt(3, 0.45f)});
+  s.Frames(120);  // both settle; the pad keeps what rests on it awake, so contacts keep coming
+  ASSERT_TRUE(s.pad->isDown);
+  ASSERT_FALSE(s.placed[2]->GetComponent<Rigidbody2D>()->IsSleeping());
+  s.Played();
+  s.Lift(3);
+  s.scene.RunFrame(0.02f);  // the step in which the contact ends
+  EXPECT_FALSE(s.pad->isDown) << "released by the ending contact";
+  EXPECT_EQ(s.Played(), "DoorClose");
+  s.scene.RunFrame(0.02f);  // the remaining box's contact continues, though it sleeps
+  EXPECT_TRUE(s.pad->isDown);
+  EXPECT_EQ(s.Played(), "") << "pressed again without a sound";
+}
+
+TEST(PressurePad, StartOpenPadIsReleasedByTheFirstContactThatEnds) {
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("startOpen")), BoxAt(2, 0)});
+  s.Frames(30);
+  EXPECT_TRUE(s.pad->isDown);
+  s.Lift(2);
+  s.Frames(2);
+  EXPECT_FALSE(s.pad->isDown);
+  EXPECT_EQ(s.Played(), "DoorOpen DoorClose");
+}
+
+TEST(PressurePad, PressingAnInvertedPadShutsItsDoorsAndLeavingOpensThem) {
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("inverseDoor")), BoxAt(2, 0)});
+  s.Frames(30);
+  EXPECT_FALSE(s.pad->isDown);
+  EXPECT_FALSE(s.PadIsUp()) << "held down, as a plain pad would show";
+  EXPECT_EQ(s.Played(), "DoorClose");
+  s.Frames(60);
+  EXPECT_FALSE(s.pad->isDown) << "resting keeps it shut";
+  s.Lift(2);
+  s.Frames(2);
+  EXPECT_TRUE(s.pad->isDown);
+  EXPECT_TRUE(s.PadIsUp());
+  EXPECT_EQ(s.Played(), "DoorOpen");
+}
+
+TEST(PressurePad, GravityRulesApplyOnEnteringAModeAndOpeningWins) {
+  struct Case {
+    std::string props;
+    bool startOpen;
+    bool afterMoon, afterEarth;
+  };
+  const Case cases[] = {
+      {Bool("closeInMoonMode"), true, false, false},
+      {Bool("openInMoonMode"), false, true, true},
+      {Bool("closeInEarthMode"), true, true, false},
+      {Bool("openInEarthMode"), false, false, true},
+      {Bool("closeInMoonMode") + "," + Bool("openInMoonMode"), false, true, true},
+      {Bool("closeInEarthMode") + "," + Bool("openInEarthMode") + "," + Bool("closeInMoonMode"),
+       true, false, true},
+  };
+  for (const Case& c : cases) {
+    PadScene s({Obj(1, kPad, kPadAt, kPadSize,
+                    c.props + (c.startOpen ? "," + Bool("startOpen") : ""))});
+    s.Frames(2);
+    ASSERT_EQ(s.pad->isDown, c.startOpen) << c.props << ": nothing before the first change";
+    s.driver->MoonGravityOn = true;
+    s.Frames(1);
+    EXPECT_EQ(s.pad->isDown, c.afterMoon) << c.props;
+    s.driver->MoonGravityOn = false;
+    s.Frames(1);
+    EXPECT_EQ(s.pad->isDown, c.afterEarth) << c.props;
+    EXPECT_EQ(s.Played(), "") << "mode changes are silent";
+  }
+}
+
+TEST(PressurePad, ALevelStartedInMoonModeAppliesTheMoonRulesInTheFirstFrame) {
+  PadScene moon({Obj(1, kPad, kPadAt, kPadSize, Bool("openInMoonMode"))}, true);
+  moon.Frames(1);
+  EXPECT_TRUE(moon.pad->isDown);
+  EXPECT_TRUE(moon.pad->OldIsMoonGravity);
+  PadScene earth({Obj(1, kPad, kPadAt, kPadSize, Bool("openInEarthMode"))});
+  earth.Frames(1);
+  EXPECT_FALSE(earth.pad->isDown) << "earth mode is no change from the start";
+}
+
+TEST(PressurePad, AModeRuleShutsDoorsUnderABoxThatThenPressesThePadAgain) {
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("closeInMoonMode")), BoxAt(2, 0)});
+  s.Frames(60);
+  ASSERT_TRUE(s.pad->isDown);
+  s.Played();
+  s.driver->MoonGravityOn = true;
+  s.scene.RunFrame(0.01f);  // a frame without a physics step: the rule alone
+  EXPECT_FALSE(s.pad->isDown);
+  s.scene.RunFrame(0.02f);  // the next step: the box still touches the pad
+  EXPECT_TRUE(s.pad->isDown);
+  EXPECT_EQ(s.Played(), "");
+}
+
+TEST(Door, FollowsItsPadAndLetsBodiesThroughOnlyWhileOpen) {
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("inverseDoor")),
+              Obj(2, "Door", {5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 1)), BoxAt(3, 0, 4)});
+  Animator& look = *s.placed[2]->GetComponent<Animator>();
+  Collider2D& solid = *s.placed[2]->GetComponent<Collider2D>();
+  s.Frames(1);
+  EXPECT_TRUE(look.GetBool("isOpening"));
+  s.Frames(90);  // the box lands: the inverted pad shuts the door
+  EXPECT_FALSE(look.GetBool("isOpening"));
+  EXPECT_TRUE(solid.enabled());
+  s.Lift(3);
+  s.Frames(30);
+  EXPECT_TRUE(look.GetBool("isOpening"));
+  EXPECT_FALSE(solid.enabled()) << "open and faded: passable";
+}
+
+TEST(OpenDoor, CoversAThirtiethOfTheWayAtRateTwoAndTurnsRoundSmoothly) {
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("startOpen")),
+              Obj(2, "OpenDoor", {5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 1) + "," + ObjRef("HidePos", 3)),
+              Obj(3, "HidePos", {5, 4.5f}, {0, 0})});
+  Transform& door = s.placed[2]->transform();
+  s.Frames(1);
+  EXPECT_NEAR(door.position().y, 1.5f + 3.f / 30, 1e-4f);
+  EXPECT_EQ(door.position().z, 0.f);
+  s.Frames(29);
+  const float risen = door.position().y;
+  EXPECT_NEAR(risen, 4.5f - 3 * std::pow(29.f / 30, 30.f), 1e-3f);
+  // Releasing the pad on the way: it turns round, never jumping.
+  s.pad->Open();
+  float last = risen;
+  for (int i = 0; i < 30; ++i) {
+    s.Frames(1);
+    const float y = door.position().y;
+    EXPECT_LT(y, last);
+    EXPECT_NEAR(last - y, (last - 1.5f) / 30, 1e-4f);
+    last = y;
+  }
+  EXPECT_TRUE(s.placed[2]->GetComponent<OpenDoor>()->closed);
+}
+
+TEST(OpenDoor, ARateAboveTheFrameRateArrivesInOneFrame) {
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("inverseDoor")),
+              Obj(2, "OpenDoor", {5, 1.5f}, {0.8f, 3},
+                  ObjRef("myPad", 1) + "," + ObjRef("HidePos", 3) + "," + Float("OpenTime", 500)),
+              Obj(3, "HidePos", {7, 1.5f}, {0, 0})});
+  s.Frames(1);
+  EXPECT_EQ(s.placed[2]->transform().position(), (Vec3{7, 1.5f, 0}));
+}
+
+TEST(SolveSound, ChimesOnlyWhenAllPadsAreDownAndThePlayerIsThreeUnitsFromEach) {
+  struct Case {
+    int nearPad;   // the pad (object id) the character stands `offset` from
+    Vec2 offset;
+    bool secondPadHeld;
+    bool chimes;
+  };
+  const Case cases[] = {
+      {1, {-3, 0}, true, true},     // exactly 3 from the first pad
+      {1, {-2.99f, 0}, true, false},  // just too near the first
+      {2, {0, 2.5f}, true, false},  // too near the second
+      {1, {-10, 0}, false, false},  // one pad up
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("startOpen")),
+                Obj(2, kPad, {6, 0.15f}, kPadSize, Bool("startOpen", c.secondPadHeld)),
+                Obj(3, "SolveSound", {0, 5}, {0, 0}, ObjRef("pad1", 1) + "," + ObjRef("pad2", 2))});
+    const GameObject& near = c.nearPad == 1 ? s.pad->gameObject() : *s.placed[2];
+    s.character->transform().SetPosition(near.transform().position().xy() + c.offset);
+    s.Frames(1);
+    EXPECT_EQ(s.Played() == "Switch", c.chimes) << c.offset.x << "," << c.offset.y;
+    EXPECT_EQ(log.Count("Pads are down"), c.chimes ? 1 : 0) << c.offset.x << "," << c.offset.y;
+  }
+}
+
+TEST(SolveSound, NeverChimesTwiceInAScene) {
+  LogCapture log;
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize),
+              Obj(3, "SolveSound", {0, 5}, {0, 0}, ObjRef("pad1", 1)), BoxAt(4, 0)});
+  s.Frames(40);
+  EXPECT_EQ(s.Played(), "DoorOpen Switch");
+  for (int round = 0; round < 2; ++round) {
+    s.Lift(4);
+    s.Frames(5);
+    s.placed[4]->GetComponent<Rigidbody2D>()->SetPosition({0, 0.9f});
+    s.Frames(40);
+    ASSERT_TRUE(s.pad->isDown);
+  }
+  EXPECT_EQ(s.Played(), "DoorOpen DoorClose");
+  EXPECT_EQ(log.Count("Pads are down"), 1);
+}
+
+TEST(SolveSound, AnEmptyListChimesInTheFirstFrame) {
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize), Obj(3, "SolveSound", {0, 5}, {0, 0})});
+  s.Frames(1);
+  EXPECT_EQ(s.Played(), "Switch");
+  EXPECT_TRUE(s.placed[3]->GetComponent<SolveSound>()->soundPlayed);
+}
+
+TEST(PadDoorArt, EachDoorWearsTheStripeOfItsPad) {
+  PadScene s({Obj(1, kPad, kPadAt, kPadSize, R"({"name":"stripe","type":"int","value":3})"),
+              Obj(2, kPad, {8, 0.15f}, kPadSize),
+              Obj(3, "Door", {5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 1)),
+              Obj(4, "OpenDoor", {-5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 2) + "," + ObjRef("HidePos", 5)),
+              Obj(5, "HidePos", {-5, 4.5f}, {0, 0})});
+  auto stripes = [&](int id, Color colour) {
+    int n = 0;
+    for (const ShapeRenderer* r : s.placed[id]->GetComponents<ShapeRenderer>())
+      n += r->settings.color2 == colour && r->settings.glows;
+    return n;
+  };
+  EXPECT_EQ(stripes(3, Palette::PadStripe(3)), 1);
+  EXPECT_EQ(stripes(4, Palette::PadStripe(0)), 1);
+  EXPECT_EQ(stripes(3, Palette::PadStripe(0)), 0);
+}
+
+}  // namespace
+}  // namespace sky
