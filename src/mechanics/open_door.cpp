@@ -21,8 +21,8 @@ void OpenDoor::Update() {
   newPosition = closed ? startPos : openPos;
   const float t = std::clamp(scene().time().deltaTime() * OpenTime, 0.f, 1.f);
   const Vec2 at = transform().position().xy();
-  transform().SetPosition(Vec3{at.x + (newPosition.x - at.x) * t,
-                               at.y + (newPosition.y - at.y) * t, 0});
+  transform().SetPosition(
+      Vec3{at.x + (newPosition.x - at.x) * t, at.y + (newPosition.y - at.y) * t, 0});
 }
 
 }  // namespace sky

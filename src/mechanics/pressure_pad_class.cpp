@@ -40,8 +40,8 @@ ClassSpec PressurePadClass() {
             pad.animator = animator;
             auto& look = plate.AddComponent<PadLook>();
             look.animator = animator;
-            look.art = AddPadArt(plate, {.size = o.source().size,
-                                         .stripe = Palette::PadStripe(o.Int("stripe"))});
+            look.art = AddPadArt(
+                plate, {.size = o.source().size, .stripe = Palette::PadStripe(o.Int("stripe"))});
           },
           ShapeRule::Rectangle,
           [](LevelObject& o) {

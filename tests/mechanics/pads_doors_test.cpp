@@ -52,12 +52,12 @@ std::string Bool(const char* name, bool v = true) {
          (v ? "true" : "false") + "}";
 }
 std::string ObjRef(const char* name, int id) {
-  return std::string(R"({"name":")") + name + R"(","type":"object","value":)" +
-         std::to_string(id) + "}";
+  return std::string(R"({"name":")") + name + R"(","type":"object","value":)" + std::to_string(id) +
+         "}";
 }
 std::string Float(const char* name, float v) {
-  return std::string(R"({"name":")") + name + R"(","type":"float","value":)" +
-         std::to_string(v) + "}";
+  return std::string(R"({"name":")") + name + R"(","type":"float","value":)" + std::to_string(v) +
+         "}";
 }
 
 // A floor from x -20 to 20 with its top at y 0, the pad (object 1) on it at x 0, and whatever
@@ -143,9 +143,9 @@ TEST(PressurePad, StartsShutOrOpenAndShowsItselfDownOnlyWhenHeld) {
     bool open, padUp;
   };
   const Case cases[] = {
-      {"", false, true},                                               // plain
-      {Bool("startOpen"), true, false},                                // plain, start open
-      {Bool("inverseDoor"), true, true},                               // inverted
+      {"", false, true},                                                   // plain
+      {Bool("startOpen"), true, false},                                    // plain, start open
+      {Bool("inverseDoor"), true, true},                                   // inverted
       {Bool("inverseDoor") + "," + Bool("startOpen", false), true, true},  // whatever startOpen
   };
   for (const Case& c : cases) {
@@ -228,8 +228,8 @@ TEST(PressurePad, GravityRulesApplyOnEnteringAModeAndOpeningWins) {
        true, false, true},
   };
   for (const Case& c : cases) {
-    PadScene s({Obj(1, kPad, kPadAt, kPadSize,
-                    c.props + (c.startOpen ? "," + Bool("startOpen") : ""))});
+    PadScene s(
+        {Obj(1, kPad, kPadAt, kPadSize, c.props + (c.startOpen ? "," + Bool("startOpen") : ""))});
     s.Frames(2);
     ASSERT_EQ(s.pad->isDown, c.startOpen) << c.props << ": nothing before the first change";
     s.driver->MoonGravityOn = true;
@@ -282,9 +282,10 @@ TEST(Door, FollowsItsPadAndLetsBodiesThroughOnlyWhileOpen) {
 }
 
 TEST(OpenDoor, CoversAThirtiethOfTheWayAtRateTwoAndTurnsRoundSmoothly) {
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("startOpen")),
-              Obj(2, "OpenDoor", {5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 1) + "," + ObjRef("HidePos", 3)),
-              Obj(3, "HidePos", {5, 4.5f}, {0, 0})});
+  PadScene s(
+      {Obj(1, kPad, kPadAt, kPadSize, Bool("startOpen")),
+       Obj(2, "OpenDoor", {5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 1) + "," + ObjRef("HidePos", 3)),
+       Obj(3, "HidePos", {5, 4.5f}, {0, 0})});
   Transform& door = s.placed[2]->transform();
   s.Frames(1);
   EXPECT_NEAR(door.position().y, 1.5f + 3.f / 30, 1e-4f);
@@ -316,16 +317,16 @@ TEST(OpenDoor, ARateAboveTheFrameRateArrivesInOneFrame) {
 
 TEST(SolveSound, ChimesOnlyWhenAllPadsAreDownAndThePlayerIsThreeUnitsFromEach) {
   struct Case {
-    int nearPad;   // the pad (object id) the character stands `offset` from
+    int nearPad;  // the pad (object id) the character stands `offset` from
     Vec2 offset;
     bool secondPadHeld;
     bool chimes;
   };
   const Case cases[] = {
-      {1, {-3, 0}, true, true},     // exactly 3 from the first pad
+      {1, {-3, 0}, true, true},       // exactly 3 from the first pad
       {1, {-2.99f, 0}, true, false},  // just too near the first
-      {2, {0, 2.5f}, true, false},  // too near the second
-      {1, {-10, 0}, false, false},  // one pad up
+      {2, {0, 2.5f}, true, false},    // too near the second
+      {1, {-10, 0}, false, false},    // one pad up
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -365,11 +366,11 @@ TEST(SolveSound, AnEmptyListChimesInTheFirstFrame) {
 }
 
 TEST(PadDoorArt, EachDoorWearsTheStripeOfItsPad) {
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize, R"({"name":"stripe","type":"int","value":3})"),
-              Obj(2, kPad, {8, 0.15f}, kPadSize),
-              Obj(3, "Door", {5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 1)),
-              Obj(4, "OpenDoor", {-5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 2) + "," + ObjRef("HidePos", 5)),
-              Obj(5, "HidePos", {-5, 4.5f}, {0, 0})});
+  PadScene s(
+      {Obj(1, kPad, kPadAt, kPadSize, R"({"name":"stripe","type":"int","value":3})"),
+       Obj(2, kPad, {8, 0.15f}, kPadSize), Obj(3, "Door", {5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 1)),
+       Obj(4, "OpenDoor", {-5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 2) + "," + ObjRef("HidePos", 5)),
+       Obj(5, "HidePos", {-5, 4.5f}, {0, 0})});
   auto stripes = [&](int id, Color colour) {
     int n = 0;
     for (const ShapeRenderer* r : s.placed[id]->GetComponents<ShapeRenderer>())
