@@ -99,10 +99,12 @@ void PaintShape(Painter& painter, const ShapeDef& def, const Affine2& localToPix
     const float w = def.glowWidth * pixelsPerUnit;
     const Color mid = def.glowColor.WithAlpha(def.glowColor.a * 0.4f);
     const Color clear = def.glowColor.WithAlpha(0);
-    // A circle that stays round (no stretch, no shear) glows by distance.
+    // A circle that stays round (no stretch, no shear) glows by distance where its own fill
+    // hides the light's inner edge (that reaches a little under it): an opaque fill.
     const Affine2& m = localToPixels;
     const float sx = Vec2{m.a, m.b}.Length(), sy = Vec2{m.c, m.d}.Length();
-    if (def.kind == ShapeKind::Circle && std::abs(sx - sy) <= 1e-3f * sx &&
+    const bool opaque = def.color.a >= 1 && (def.gradient == Gradient::None || def.color2.a >= 1);
+    if (def.kind == ShapeKind::Circle && opaque && std::abs(sx - sy) <= 1e-3f * sx &&
         std::abs(m.a * m.c + m.b * m.d) <= 1e-3f * sx * sy)
       painter.GlowCircle(m.Apply(def.offset), std::abs(def.radius) * sx, pixels, def.glowColor,
                          w * 0.35f, mid, w, clear);
