@@ -7,10 +7,6 @@
 
 namespace sky {
 
-void ClockToggle::Awake() {
-  if (Toggle* t = toggle.Get()) t->onValueChanged.AddListener([this](bool on) { Apply(on); });
-}
-
 void ClockToggle::Start() {
   if (Toggle* t = toggle.Get())
     t->SetIsOnWithoutNotify(prefkeys::kTimerOn.Get(scene().prefs()) == 1);
@@ -46,6 +42,7 @@ ClockToggle& AddClockToggle(Scene& scene, Transform* page, RectDef rect, GameObj
           TextDef{.text = "Level clock", .fontSize = 48, .alignment = TextAnchor::MiddleLeft});
   auto& clock = row.AddComponent<ClockToggle>();
   clock.toggle = toggle;
+  toggle.onValueChanged.AddListener([&clock](bool on) { clock.Apply(on); });
   clock.timerCanvas = timerCanvas;
   clock.state = CreateUiObject(scene, "State", &row.transform(), RectDef::Fill(30))
                     .AddComponent<Text>(TextDef{.fontSize = 48,

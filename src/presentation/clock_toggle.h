@@ -18,11 +18,11 @@ class ClockToggle : public Behaviour {
   Ref<GameObject> timerCanvas;  // the group holding the clock's labels
   Ref<Text> state;              // "On" / "Off" beside the switch; optional
 
-  void Awake() override;
   void Start() override;
+  // Bound to the toggle's value change: stores the setting and shows or hides the clock.
+  void Apply(bool on);
 
  private:
-  void Apply(bool on);
   void ShowState();
 };
 

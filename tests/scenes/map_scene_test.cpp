@@ -21,6 +21,7 @@
 #include "flow/flow_classes.h"
 #include "flow/lv_button.h"
 #include "mechanics/save_box_position.h"
+#include "presentation/clock_toggle.h"
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
 
@@ -85,6 +86,16 @@ TEST_F(MapSceneTest, AFreshStoreShowsLevelOneReadyAndEveryOtherLevelLockedOrComi
     EXPECT_NE(scene.Find(sign), nullptr);
     EXPECT_EQ(Level(n).mySoon->activeSelf(), want == LvButton::Look::ComingSoon);
   }
+}
+
+TEST_F(MapSceneTest, TheClockSwitchShowsNoClockOnTheMap) {
+  Open();
+  ClockToggle* clock = scene.FindObjectOfType<ClockToggle>(true);
+  ASSERT_NE(clock, nullptr);
+  EXPECT_FALSE(clock->timerCanvas);
+  clock->toggle->SetIsOn(true);
+  EXPECT_EQ(scene.prefs().GetInt("TimerON"), 1);
+  EXPECT_EQ(scene.Find("TimerCanvas"), nullptr);
 }
 
 // Level 3 is still to come: finishing levels 1 and 2 opens level 4, and its sign enters it.
