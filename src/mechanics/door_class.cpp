@@ -10,7 +10,7 @@ namespace sky {
 
 ClassSpec DoorClass() {
   return {"Door",
-          {{"myPad", TiledPropertyType::Object, TiledObjectRef{}, true}},
+          {{"myPad", TiledPropertyType::Object, TiledObjectRef{}, true, 0, 0, {"PressurePad"}}},
           [](LevelObject& o) {
             GameObject& panel = o.object();
             panel.layer = Layers::Ground;

@@ -8,8 +8,8 @@ namespace sky {
 
 ClassSpec OpenDoorClass() {
   return {"OpenDoor",
-          {{"myPad", TiledPropertyType::Object, TiledObjectRef{}, true},
-           {"HidePos", TiledPropertyType::Object, TiledObjectRef{}, true},
+          {{"myPad", TiledPropertyType::Object, TiledObjectRef{}, true, 0, 0, {"PressurePad"}},
+           {"HidePos", TiledPropertyType::Object, TiledObjectRef{}, true, 0, 0, {"HidePos"}},
            {"OpenTime", TiledPropertyType::Float, 2.f, false, 0, 1000}},
           [](LevelObject& o) {
             GameObject& panel = o.object();

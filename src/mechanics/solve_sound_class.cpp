@@ -16,7 +16,8 @@ std::string PadField(int n) {
 ClassSpec SolveSoundClass() {
   std::vector<FieldSpec> fields;
   for (int n = 1; n <= kSolveSoundPads; ++n)
-    fields.push_back({PadField(n), TiledPropertyType::Object, TiledObjectRef{}});
+    fields.push_back(
+        {PadField(n), TiledPropertyType::Object, TiledObjectRef{}, false, 0, 0, {"PressurePad"}});
   return {"SolveSound", std::move(fields),
           [](LevelObject& o) { o.object().AddComponent<SolveSound>(); }, ShapeRule::Anchor,
           // The pads are listed once every object is built, in field order, empty slots left out.

@@ -60,22 +60,25 @@ std::string Float(const char* name, float v) {
          "}";
 }
 
-// A floor from x -20 to 20 with its top at y 0, the pad (object 1) on it at x 0, and whatever
+// A floor from x -20 to 20 with its top at y 0, and the given objects.
+std::string MapJson(const std::vector<std::string>& objects) {
+  std::string list;
+  for (const std::string& o : objects) list += (list.empty() ? "" : ",") + o;
+  return R"({"type":"map","width":40,"height":20,"tilewidth":32,"tileheight":32,"layers":[
+        {"type":"objectgroup","name":"Ground","objects":[)" +
+         Obj(100, "", {0, -0.5f}, {40, 1}) + R"(]},
+        {"type":"objectgroup","name":"Objects","objects":[)" +
+         list + "]}]}";
+}
+
+// The floor, the pad (object 1) on it at x 0, and whatever
 // else a test adds, built and linked the way a level is, with a character that presses nothing
 // and a sound player whose three sounds a test can watch.
 class PadScene {
  public:
   explicit PadScene(const std::vector<std::string>& objects, bool startInMoon = false,
                     Vec2 characterAt = {-15, 5}) {
-    std::string list;
-    for (const std::string& o : objects) list += (list.empty() ? "" : ",") + o;
-    const std::string json =
-        R"({"type":"map","width":40,"height":20,"tilewidth":32,"tileheight":32,"layers":[
-        {"type":"objectgroup","name":"Ground","objects":[)" +
-        Obj(100, "", {0, -0.5f}, {40, 1}) + R"(]},
-        {"type":"objectgroup","name":"Objects","objects":[)" +
-        list + "]}]}";
-    auto read = ReadTiledMap(json, "pads.tmj");
+    auto read = ReadTiledMap(MapJson(objects), "pads.tmj");
     if (auto* e = std::get_if<TiledError>(&read)) ADD_FAILURE() << e->message;
     map_ = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
     if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
@@ -363,6 +366,35 @@ TEST(SolveSound, AnEmptyListChimesInTheFirstFrame) {
   s.Frames(1);
   EXPECT_EQ(s.Played(), "Switch");
   EXPECT_TRUE(s.placed[3]->GetComponent<SolveSound>()->soundPlayed);
+}
+
+TEST(PadDoorMaps, AReferenceToTheWrongKindOfObjectIsNamed) {
+  const std::string pad = Obj(1, kPad, kPadAt, kPadSize), box = BoxAt(2, 0),
+                    hide = Obj(3, "HidePos", {5, 4}, {0, 0});
+  struct Case {
+    std::string object;
+    std::string expected;  // empty: valid
+  };
+  const Case cases[] = {
+      {Obj(4, "Door", {5, 1.5f}, {1, 3}, ObjRef("myPad", 1)), ""},
+      {Obj(4, "Door", {5, 1.5f}, {1, 3}, ObjRef("myPad", 2)),
+       "pads.tmj: object 4: property 'myPad': refers to object 2, which is a 'Box', not a "
+       "'PressurePad'"},
+      {Obj(4, "Door", {5, 1.5f}, {1, 3}, ObjRef("myPad", 100)),
+       "pads.tmj: object 4: property 'myPad': refers to object 100, which is no classed object, "
+       "not a 'PressurePad'"},
+      {Obj(4, "OpenDoor", {5, 1.5f}, {1, 3}, ObjRef("myPad", 1) + "," + ObjRef("HidePos", 1)),
+       "pads.tmj: object 4: property 'HidePos': refers to object 1, which is a 'PressurePad', not "
+       "a 'HidePos'"},
+      {Obj(4, "SolveSound", {0, 5}, {0, 0}, ObjRef("pad1", 1) + "," + ObjRef("pad2", 3)),
+       "pads.tmj: object 4: property 'pad2': refers to object 3, which is a 'HidePos', not a "
+       "'PressurePad'"},
+  };
+  for (const Case& c : cases) {
+    auto read = ReadTiledMap(MapJson({pad, box, hide, c.object}), "pads.tmj");
+    ASSERT_TRUE(std::holds_alternative<TiledMap>(read));
+    EXPECT_EQ(GameLevelClasses().Validate(std::get<TiledMap>(read)).value_or(""), c.expected);
+  }
 }
 
 TEST(PadDoorArt, EachDoorWearsTheStripeOfItsPad) {

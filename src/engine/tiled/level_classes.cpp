@@ -173,8 +173,16 @@ std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) con
         if (auto problem = RangeProblem(*field, p.value)) return at + *problem;
         if (p.type == TiledPropertyType::Object) {
           const int id = std::get<TiledObjectRef>(p.value).id;
-          if (id != 0 && !map.FindObject(id))
+          const TiledObject* target = id != 0 ? map.FindObject(id) : nullptr;
+          if (id != 0 && !target)
             return at + "refers to object " + std::to_string(id) + ", which is not in the map";
+          if (target && !field->refersTo.empty() &&
+              std::find(field->refersTo.begin(), field->refersTo.end(), target->className) ==
+                  field->refersTo.end())
+            return at + "refers to object " + std::to_string(id) + ", which is " +
+                   (target->className.empty() ? "no classed object"
+                                              : "a '" + target->className + "'") +
+                   ", not a '" + field->refersTo.front() + "'";
         }
       }
       for (const FieldSpec& f : cls->fields)

@@ -37,6 +37,8 @@ struct FieldSpec {
   // The values an int or float field accepts.
   double min = std::numeric_limits<double>::lowest();
   double max = std::numeric_limits<double>::max();
+  // The classes an object field may name; empty: any object of the map.
+  std::vector<std::string> refersTo = {};
 };
 
 // What a class makes of its object's shape.
@@ -124,7 +126,7 @@ class LevelClassRegistry {
   // can be built: ground shapes are ones the physics takes, every object outside the ground layer
   // has a registered class and the shape its class needs, every property is a field of its class
   // with the field's type and range, required fields are present, and references name objects of
-  // the map.
+  // the map (of the classes the field names, when it names any).
   std::optional<std::string> Validate(const TiledMap& map) const;
 
   // The Tiled project file (JSON) that declares every class with its fields and defaults.
