@@ -6,6 +6,7 @@
 namespace sky {
 
 class GameObject;
+class PathFinding;
 
 struct LevelRigContext {
   // The character: PlayerMovement (the driver), DesktopControls, GrabController, Rigidbody2D.
@@ -20,6 +21,8 @@ struct LevelRigContext {
   GameObject* camera = nullptr;
   // Audio_Manager, made once at start-up and carried across scenes; null when there is none.
   GameObject* soundPlayer = nullptr;
+  // The level's route service, for PathSeeker::service; null when the level has none.
+  PathFinding* pathFinding = nullptr;
 };
 
 }  // namespace sky

@@ -18,6 +18,7 @@
 #include "flow/flow_classes.h"
 #include "flow/level_file_watcher.h"
 #include "mechanics/mechanics_classes.h"
+#include "platform/grid_path_finding.h"
 #include "player/desktop_controls.h"
 #include "player/player_classes.h"
 #include "player/player_lives.h"
@@ -232,7 +233,8 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
       AddGroundArt(g, o.size);
   });
   const LevelRig rig = BuildLevelRig(scene, def);
-  const LevelRigContext context = LinkContext(rig);
+  LevelRigContext context = LinkContext(rig);
+  context.pathFinding = &AttachLevelPathFinding(scene);
   level.Link(LevelContext(context));
   AddNewcomerHud(scene, rig);
   return rig;
