@@ -4,14 +4,14 @@
 // markers, shields, clock), the game manager, the loader with its transition overlay, and the
 // sound player. The map supplies the ground, the spawn point, the finish and the mechanics.
 //
-// HUD layout on the 1920 x 1080 reference canvas. The character's play-area test leaves out a
-// bottom-right block (x >= pause marker x - 100, y <= magnet marker y) and a top-right block
-// (x >= magnet marker x, y >= pause marker y); the markers sit so that exactly the controls there
-// are left out: the magnet toggle and the switch button below, the pause button above.
+// It is built in named parts that other screens reuse: the HUD (scenes/level_hud.h), the
+// character (level_character.h), the controls page (controls_page_panel.h) and the pause menu
+// (pause_menu_panel.h).
 
 #include "core/level_rig_context.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "scenes/level_hud.h"
 
 namespace sky {
 
@@ -53,10 +53,5 @@ LevelLoader& AddLevelLoader(Scene& scene, GameObject& owner, GameObject& canvas)
 
 // The sound player, made once per process and carried across scenes.
 void EnsureSoundPlayer(Scene& scene);
-
-// HUD geometry, reference pixels (the markers' lower-left corners). The top-right block holds the
-// controls and pause buttons, the bottom-right one the switch and magnet buttons.
-inline constexpr Vec2 kMagnetMarker{1560, 360};
-inline constexpr Vec2 kPauseMarker{1640, 900};
 
 }  // namespace sky

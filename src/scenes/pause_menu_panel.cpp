@@ -1,0 +1,102 @@
+#include "scenes/pause_menu_panel.h"
+
+#include "engine/audio/audio.h"
+#include "engine/scene.h"
+#include "engine/ui/ui.h"
+#include "flow/pause_menu.h"
+#include "player/player_movement.h"
+#include "presentation/audio_manager.h"
+#include "presentation/clock_toggle.h"
+#include "scenes/screen_layout.h"
+#include "scenes/screen_widgets.h"
+
+namespace sky {
+
+Slider& AddVolumeSlider(Scene& scene, Transform* parent, const char* name, const char* label,
+                        float y) {
+  CreateUiObject(scene, "Label", parent, RectDef::Place({0.5f, 1}, {-330, y}, {260, 70}))
+      .AddComponent<Text>(
+          TextDef{.text = label, .fontSize = 40, .alignment = TextAnchor::MiddleLeft});
+  GameObject& s =
+      CreateUiObject(scene, name, parent, RectDef::Place({0.5f, 1}, {110, y}, {560, 70}));
+  return s.AddComponent<Slider>(
+      SliderDef{.minValue = PauseMenu::kMinVolume, .maxValue = PauseMenu::kMaxVolume});
+}
+
+PauseMenu& BuildPauseMenu(Scene& scene, const PauseMenuDef& def) {
+  GameObject& pauseUi = CreateUiObject(scene, "PauseMenu", &def.hud->transform(), RectDef::Fill());
+  pauseUi.AddComponent<Image>(ImageDef{.color = Color::Hex(0x0B0920, 0.6f)});
+  // The menu itself lives on the HUD, which is always active: on the overlay, which starts
+  // hidden, it would not start with the level (no stored volumes, timer setting or scheme) and
+  // could not be found to hide the pause button at the finish.
+  auto& menu = def.hud->AddComponent<PauseMenu>();
+  auto page = [&](const char* name, const char* title) -> GameObject& {
+    GameObject& p = CreateUiObject(scene, name, &pauseUi.transform(),
+                                   RectDef::Place({0.5f, 0.5f}, {0, 0}, {1000, 820}));
+    p.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+                                   .look = ImageLook::Rounded,
+                                   .cornerRadius = 48,
+                                   .outlineWidth = 4,
+                                   .outlineColor = UiPalette::kPanelRim});
+    CreateUiObject(scene, "Title", &p.transform(), RectDef::Place({0.5f, 1}, {0, -50}, {900, 100}))
+        .AddComponent<Text>(TextDef{.text = title, .fontSize = 72, .bold = true});
+    return p;
+  };
+  auto menuButtonAt = [&](GameObject& parent, const char* name, const char* label, RectDef rect,
+                          bool accent, float fontSize) -> Button& {
+    return AddLabelledButton(
+        scene, &parent.transform(), name, rect, label,
+        {.accent = accent, .fontSize = fontSize, .cornerRadius = 36, .bold = accent});
+  };
+  auto menuButton = [&](GameObject& parent, const char* name, const char* label, float y,
+                        bool accent) -> Button& {
+    return menuButtonAt(parent, name, label, RectDef::Place({0.5f, 1}, {0, y}, {560, 120}), accent,
+                        52);
+  };
+  GameObject& mainPage = page("PausePanel", "Paused");
+  RowStack rows(-180, 20);
+  Button& resume = menuButton(mainPage, "ResumeButton", "Resume", rows.Next(120), true);
+  resume.onClick.AddListener([&menu] { menu.Resume(); });
+  AddMenuKeys(mainPage, &resume, &resume);
+  menuButton(mainPage, "RestartButton", "Restart", rows.Next(120), false)
+      .onClick.AddListener([&menu] { menu.RestartLevelFromPause(); });
+  menuButton(mainPage, "MenuButton", "Title menu", rows.Next(120), false)
+      .onClick.AddListener([&menu] { menu.LoadMenuFromPause(); });
+  menu.musicSlider =
+      AddVolumeSlider(scene, &mainPage.transform(), "MusicSlider", "Music", rows.Next(70));
+  menu.soundEffectsSlider =
+      AddVolumeSlider(scene, &mainPage.transform(), "SoundsSlider", "Sounds", rows.Next(70));
+  GameObject& settingsPage = page("SettingsPage", "Settings");
+  // Settings sits in the panel's top-right corner.
+  menuButtonAt(mainPage, "SettingsButton", "Settings",
+               RectDef::Place({1, 1}, {-30, -30}, {220, 120}), false, 36)
+      .onClick.AddListener([&menu] { menu.GoToSettings(); });
+  RowStack settingsRows(-190, 30);
+  AddClockToggle(scene, &settingsPage.transform(),
+                 RectDef::Place({0.5f, 1}, {0, settingsRows.Next(120)}, {560, 120}),
+                 *def.timerGroup);
+  Button& toControls = menuButton(settingsPage, "ControlsButtonInSettings", "Controls",
+                                  settingsRows.Next(120), false);
+  toControls.onClick.AddListener([&menu] { menu.GoToControls(); });
+  Button& backToPause =
+      menuButton(settingsPage, "BackToPause", "Back", settingsRows.Next(120), true);
+  backToPause.onClick.AddListener([&menu] { menu.GoBackToPauseMenu(); });
+  AddMenuKeys(settingsPage, &toControls, &backToPause);
+  settingsPage.SetActive(false);
+
+  const GameMixerGroups mixers = EnsureGameMixer(Mixer::Default());
+  menu.musicAudioMixer = mixers.mixer;
+  menu.soundsAudioMixer = mixers.mixer;
+  menu.pauseMenuUI = pauseUi;
+  menu.pauseButton = def.pauseButton;
+  menu.pauseMenuPanel = mainPage;
+  menu.settingsMenu = settingsPage;
+  menu.controlsMenu = def.controlsPage;
+  menu.TimerCanvas = def.timerGroup;
+  menu.movementScript = def.driver;
+  pauseUi.SetActive(false);
+
+  return menu;
+}
+
+}  // namespace sky
