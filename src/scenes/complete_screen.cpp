@@ -15,6 +15,7 @@
 #include "presentation/skin_pictures.h"
 #include "scenes/economy_widgets.h"
 #include "scenes/level_rig.h"
+#include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
 
 namespace sky {
@@ -77,8 +78,9 @@ void BuildCompleteScreen(Scene& scene) {
   // ---- The run: times and the reward ----
   Transform* stats =
       &Card(scene, "Stats", p, RectDef::Place({0, 1}, {60, -200}, {700, 540})).transform();
-  TimeRow(scene, stats, "Time", -40, screen.timeMin, screen.timeSek);
-  TimeRow(scene, stats, "Best", -140, screen.bestMin, screen.bestSek);
+  RowStack timeRows(-40, 20);
+  TimeRow(scene, stats, "Time", timeRows.Next(80), screen.timeMin, screen.timeSek);
+  TimeRow(scene, stats, "Best", timeRows.Next(80), screen.bestMin, screen.bestSek);
   CreateUiObject(scene, "Divider", stats, RectDef::Place({0.5f, 1}, {0, -250}, {620, 4}))
       .AddComponent<Image>(ImageDef{.color = UiPalette::kPanelRim, .raycastTarget = false});
   GameObject& rewardRow =
@@ -182,13 +184,16 @@ void BuildCompleteScreen(Scene& scene) {
   GameObject& loaderObject = scene.CreateObject("LevelLoader");
   LevelLoader& loader = AddLevelLoader(scene, loaderObject, hud);
   const LabelledButtonDef plain{.accent = false, .fontSize = 60, .cornerRadius = 40};
-  Button& map = AddLabelledButton(scene, p, "MapButton",
-                                  RectDef::Place({0.5f, 0}, {-500, 50}, {400, 140}), "Map", plain);
+  Button& map = AddLabelledButton(
+      scene, p, "MapButton",
+      RectDef::Place({0.5f, 0}, {CentredColumn(0, 3, 400, 100), 50}, {400, 140}), "Map", plain);
   map.onClick.AddListener([&loader] { loader.LoadSceneSelevtLV(); });
-  Button& retry = AddLabelledButton(scene, p, "RetryButton",
-                                    RectDef::Place({0.5f, 0}, {0, 50}, {400, 140}), "Retry", plain);
+  Button& retry = AddLabelledButton(
+      scene, p, "RetryButton",
+      RectDef::Place({0.5f, 0}, {CentredColumn(1, 3, 400, 100), 50}, {400, 140}), "Retry", plain);
   Button& next =
-      AddLabelledButton(scene, p, "NextButton", RectDef::Place({0.5f, 0}, {500, 50}, {400, 140}),
+      AddLabelledButton(scene, p, "NextButton",
+                        RectDef::Place({0.5f, 0}, {CentredColumn(2, 3, 400, 100), 50}, {400, 140}),
                         "Next level", {.fontSize = 60, .cornerRadius = 40});
   if (fromLevel) {
     retry.onClick.AddListener([&loader, lastLevel] { loader.LevelToLoad(lastLevel); });

@@ -7,6 +7,7 @@
 #include "flow/level_loader.h"
 #include "presentation/credits_roll.h"
 #include "scenes/level_rig.h"
+#include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
 
 namespace sky {
@@ -73,21 +74,20 @@ void BuildCreditsScreen(Scene& scene) {
                                                .pivot = {0.5f, 1},
                                                .sizeDelta = {0, contentHeight}});
   view.content = content.GetComponent<RectTransform>();
-  float y = -kContentTop;
+  RowStack rows(-kContentTop, 0);
   int i = 0;
   for (const CreditEntry& entry : kCredits) {
     const std::string n = std::to_string(i++);
     AddLabel(scene, &content.transform(), "Heading" + n,
-             RectDef::Place({0.5f, 1}, {0, y}, {1400, kHeadingHeight}),
+             RectDef::Place({0.5f, 1}, {0, rows.Next(kHeadingHeight)}, {1400, kHeadingHeight}),
              {.text = entry.heading, .fontSize = 40, .color = UiPalette::kAccent});
     AddLabel(scene, &content.transform(), "Credit" + n,
-             RectDef::Place({0.5f, 1}, {0, y - kHeadingHeight}, {1400, kNameHeight}),
+             RectDef::Place({0.5f, 1}, {0, rows.Next(kNameHeight)}, {1400, kNameHeight}),
              {.text = entry.name, .fontSize = 50, .bold = true});
-    AddLabel(
-        scene, &content.transform(), "Licence" + n,
-        RectDef::Place({0.5f, 1}, {0, y - kHeadingHeight - kNameHeight}, {1400, kLicenceHeight}),
-        {.text = entry.licence, .fontSize = 36, .color = UiPalette::kTextDim});
-    y -= entryHeight;
+    AddLabel(scene, &content.transform(), "Licence" + n,
+             RectDef::Place({0.5f, 1}, {0, rows.Next(kLicenceHeight)}, {1400, kLicenceHeight}),
+             {.text = entry.licence, .fontSize = 36, .color = UiPalette::kTextDim});
+    rows.Skip(kEntryGap);
   }
   hud.AddComponent<CreditsRoll>().view = view;
   // The lines fade out toward the list's top and bottom edges instead of being cut off there:

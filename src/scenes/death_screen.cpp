@@ -7,6 +7,7 @@
 #include "presentation/art/backgrounds.h"
 #include "presentation/screen_fit.h"
 #include "scenes/level_rig.h"
+#include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
 
 namespace sky {
@@ -39,12 +40,13 @@ void BuildDeathScreen(Scene& scene) {
   LevelLoader& loader = AddLevelLoader(scene, flow, hud);
   const LabelledButtonDef accent{.fontSize = 60, .cornerRadius = 40};
   const LabelledButtonDef plain{.accent = false, .fontSize = 60, .cornerRadius = 40};
-  Button& retry =
-      AddLabelledButton(scene, &panel.transform(), "RetryButton",
-                        RectDef::Place({0.5f, 0}, {-250, 70}, {440, 140}), "Retry", accent);
+  Button& retry = AddLabelledButton(
+      scene, &panel.transform(), "RetryButton",
+      RectDef::Place({0.5f, 0}, {CentredColumn(0, 2, 440, 60), 70}, {440, 140}), "Retry", accent);
   retry.onClick.AddListener([&loader] { loader.DiedPlayLevelAgani(); });
-  Button& map = AddLabelledButton(scene, &panel.transform(), "MapButton",
-                                  RectDef::Place({0.5f, 0}, {250, 70}, {440, 140}), "Map", plain);
+  Button& map = AddLabelledButton(
+      scene, &panel.transform(), "MapButton",
+      RectDef::Place({0.5f, 0}, {CentredColumn(1, 2, 440, 60), 70}, {440, 140}), "Map", plain);
   map.onClick.AddListener([&loader] { loader.LoadSceneSelevtLV(); });
   AddMenuKeys(hud, &retry, &map);
   // The overlay goes on top of the panel.

@@ -34,6 +34,7 @@
 #include "presentation/world_pin.h"
 #include "scenes/economy_widgets.h"
 #include "scenes/game_levels.h"
+#include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/shop_screen.h"
 
@@ -177,12 +178,14 @@ AdPanel& BuildAdPanel(Scene& scene, Transform* hud) {
   panel.message =
       CreateUiObject(scene, "Message", b, RectDef::Place({0.5f, 1}, {0, -490}, {1000, 80}))
           .AddComponent<Text>(TextDef{.fontSize = 34, .color = UiPalette::kAccent, .wrap = true});
-  Button& watch = AddLabelledButton(scene, b, "WatchAdButton",
-                                    RectDef::Place({0.5f, 0}, {-230, 50}, {400, 130}), "Watch ad",
-                                    {.fontSize = 54, .cornerRadius = 40});
+  Button& watch =
+      AddLabelledButton(scene, b, "WatchAdButton",
+                        RectDef::Place({0.5f, 0}, {CentredColumn(0, 2, 400, 60), 50}, {400, 130}),
+                        "Watch ad", {.fontSize = 54, .cornerRadius = 40});
   watch.onClick.AddListener([&panel] { panel.WatchAd(); });
   Button& close =
-      AddLabelledButton(scene, b, "CloseAdPanel", RectDef::Place({0.5f, 0}, {230, 50}, {400, 130}),
+      AddLabelledButton(scene, b, "CloseAdPanel",
+                        RectDef::Place({0.5f, 0}, {CentredColumn(1, 2, 400, 60), 50}, {400, 130}),
                         "Close", {.accent = false, .fontSize = 54, .cornerRadius = 40});
   close.onClick.AddListener([&panel] { panel.Close(); });
   // Keys and gamepad reach both buttons, and Escape or the east button close the panel.

@@ -12,6 +12,7 @@
 #include "flow/level_progress.h"
 #include "scenes/game_levels.h"
 #include "scenes/level_rig.h"
+#include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
 
 namespace sky {
@@ -56,7 +57,7 @@ Screen BeginScreen(Scene& scene, uint64_t seed, const std::string& title, const 
 Button& AddRowButton(Scene& scene, const Screen& s, int index, int count, const char* name,
                      const char* label, bool accent) {
   constexpr float kWidth = 360, kGap = 40;
-  const float x = (index - (count - 1) / 2.f) * (kWidth + kGap);
+  const float x = CentredColumn(index, count, kWidth, kGap);
   return AddLabelledButton(scene, s.panel, name, RectDef::Place({0.5f, 0}, {x, 70}, {kWidth, 140}),
                            label, accent ? kAccent : kPlain);
 }

@@ -8,6 +8,7 @@
 #include "presentation/open_link.h"
 #include "scenes/economy_widgets.h"
 #include "scenes/level_rig.h"
+#include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/shop_screen.h"
 
@@ -88,12 +89,14 @@ void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu) {
             .fontSize = 44,
             .color = UiPalette::kTextDim,
             .wrap = true});
-  Button& keep = AddLabelledButton(scene, p, "EraseCancelButton",
-                                   RectDef::Place({0.5f, 0}, {-250, 70}, {440, 140}), "Keep it",
-                                   {.fontSize = 56, .cornerRadius = 40});
-  Button& confirm = AddLabelledButton(scene, p, "EraseConfirmButton",
-                                      RectDef::Place({0.5f, 0}, {250, 70}, {440, 140}), "Erase",
-                                      {.accent = false, .fontSize = 56, .cornerRadius = 40});
+  Button& keep =
+      AddLabelledButton(scene, p, "EraseCancelButton",
+                        RectDef::Place({0.5f, 0}, {CentredColumn(0, 2, 440, 60), 70}, {440, 140}),
+                        "Keep it", {.fontSize = 56, .cornerRadius = 40});
+  Button& confirm =
+      AddLabelledButton(scene, p, "EraseConfirmButton",
+                        RectDef::Place({0.5f, 0}, {CentredColumn(1, 2, 440, 60), 70}, {440, 140}),
+                        "Erase", {.accent = false, .fontSize = 56, .cornerRadius = 40});
   // While the question shows, the keys start on "keep" and Escape answers it.
   AddMenuKeys(shade, &keep, &keep);
   shade.SetActive(false);
@@ -139,7 +142,8 @@ void BuildStartupTitle(Scene& scene) {
                        {"SettingsButton", "Settings", &Fake_Menu::fakeLoadSettings},
                        {"CreditsButton", "Credits", &Fake_Menu::fakeLoadCredits}};
   for (int i = 0; i < 3; ++i) {
-    const RectDef rect = RectDef::Place({0.5f, 0.5f}, {(i - 1) * 370.f, -140}, {330, 120});
+    const RectDef rect =
+        RectDef::Place({0.5f, 0.5f}, {CentredColumn(i, 3, 330, 40), -140}, {330, 120});
     Button& b = AddLabelledButton(scene, h, row[i].name, rect, row[i].label, kMain);
     // The shop opens on its wares, not on the profile.
     if (row[i].action == &Fake_Menu::fakeLoadShop) b.onClick.AddListener(OpenShopScreenOnItsShop);
@@ -174,9 +178,11 @@ void BuildTitleMenu(Scene& scene) {
       "Ready for another flight?", &Menu::StartGame);
   Menu& menu = title.menu;
   Transform* h = &title.hud.transform();
-  AddSignIn(scene, h, menu, RectDef::Place({0.5f, 0.5f}, {-190, -140}, {340, 120}), kMain,
+  AddSignIn(scene, h, menu,
+            RectDef::Place({0.5f, 0.5f}, {CentredColumn(0, 2, 340, 40), -140}, {340, 120}), kMain,
             RectDef::Place({0.5f, 0.5f}, {0, -250}, {1200, 56}));
-  AddLabelledButton(scene, h, "QuitButton", RectDef::Place({0.5f, 0.5f}, {190, -140}, {340, 120}),
+  AddLabelledButton(scene, h, "QuitButton",
+                    RectDef::Place({0.5f, 0.5f}, {CentredColumn(1, 2, 340, 40), -140}, {340, 120}),
                     "Quit", kMain)
       .onClick.AddListener([&menu] { menu.QuitGame(); });
   AddWalletPill(scene, h, RectDef::Place({1, 1}, {-40, -40}, {340, 120}));
