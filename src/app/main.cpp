@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   sky::RegisterGameLayers();
   sky::AppContent content;
   content.scenes = sky::BuildSceneList({.developerMode = options->dev});
+  content.onStart = sky::CreateLongLivedObjects;
   content.registerPictures = sky::RegisterSkinPictures;
   // The bars beside a picture that does not fill the window are the night sky's darkest blue.
   content.outsideColor = sky::Palette::kSkyTop;

@@ -50,7 +50,6 @@ constexpr int kFadeSteps = 9;
 }  // namespace
 
 void BuildCreditsScreen(Scene& scene) {
-  EnsureSoundPlayer(scene);
   BuildScreenStage(scene, {.seed = 20, .ground = false});
 
   GameObject& hud = scene.CreateObject("CreditsScreen");

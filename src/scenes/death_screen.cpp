@@ -12,7 +12,6 @@
 
 namespace sky {
 void BuildDeathScreen(Scene& scene) {
-  EnsureSoundPlayer(scene);
   GameObject& cam = scene.CreateObject("Main Camera");
   cam.tag = "MainCamera";
   cam.AddComponent<Camera>(CameraDef{.orthographicSize = 6});

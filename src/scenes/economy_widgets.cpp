@@ -17,7 +17,6 @@
 namespace sky {
 
 GameObject& AddScreenStage(Scene& scene, const std::string& canvasName, uint64_t seed) {
-  EnsureSoundPlayer(scene);
   GameObject& cam = scene.CreateObject("Main Camera");
   cam.tag = "MainCamera";
   cam.AddComponent<Camera>(CameraDef{.orthographicSize = 6});

@@ -13,21 +13,12 @@
 #include "presentation/animated_image.h"
 #include "presentation/audio_manager.h"
 #include "presentation/camera_follow.h"
-#include "presentation/game_clips.h"
 #include "presentation/screen_fit.h"
 #include "scenes/controls_page_panel.h"
 #include "scenes/level_character.h"
 #include "scenes/pause_menu_panel.h"
 
 namespace sky {
-
-void EnsureSoundPlayer(Scene& scene) {
-  if (Audio_Manager::instance) return;
-  static const auto clips = GameClips();
-  GameObject& player = scene.CreateObject("Audio_Manager");
-  const GameMixerGroups groups = EnsureGameMixer(Mixer::Default());
-  player.AddComponent<Audio_Manager>(GameSounds(clips, groups));
-}
 
 LevelLoader& AddLevelLoader(Scene& scene, GameObject& owner, GameObject& canvas) {
   // The transition overlay: clear until the loader fires "Start", then it fades to black.
@@ -53,7 +44,6 @@ LevelRigContext LinkContext(const LevelRig& rig) {
 
 LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   LevelRig rig;
-  EnsureSoundPlayer(scene);
 
   const LevelHud hud = BuildLevelHud(scene);
   rig.hud = hud.canvas;

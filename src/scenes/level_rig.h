@@ -1,8 +1,9 @@
 #pragma once
 // The standard rig around every level map: the character with its components, the camera that
 // follows it, the HUD (joysticks, arrow buttons, magnet toggle, pause button and the two play-area
-// markers, shields, clock), the game manager, the loader with its transition overlay, and the
-// sound player. The map supplies the ground, the spawn point, the finish and the mechanics.
+// markers, shields, clock), the game manager and the loader with its transition overlay. The map
+// supplies the ground, the spawn point, the finish and the mechanics; the sound player lives for
+// the whole run (CreateLongLivedObjects).
 //
 // It is built in named parts that other screens reuse: the HUD (scenes/level_hud.h), the
 // character (level_character.h), the controls page (controls_page_panel.h) and the pause menu
@@ -50,8 +51,5 @@ LevelRigContext LinkContext(const LevelRig& rig);
 // (an object with a Canvas): "Start" fades it to black over the loader's one-second wait.
 class LevelLoader;
 LevelLoader& AddLevelLoader(Scene& scene, GameObject& owner, GameObject& canvas);
-
-// The sound player, made once per process and carried across scenes.
-void EnsureSoundPlayer(Scene& scene);
 
 }  // namespace sky

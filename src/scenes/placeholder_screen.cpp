@@ -35,7 +35,6 @@ struct Screen {
 
 // The stage, a canvas with a titled panel, and the loader with its overlay.
 Screen BeginScreen(Scene& scene, uint64_t seed, const std::string& title, const std::string& note) {
-  EnsureSoundPlayer(scene);
   BuildScreenStage(scene, {.seed = seed});
   Screen s;
   GameObject& hud = scene.CreateObject("Screen");

@@ -1,6 +1,9 @@
 #include "scenes/scene_list.h"
 
 #include "core/scene_index.h"
+#include "engine/audio/audio.h"
+#include "presentation/audio_manager.h"
+#include "presentation/game_clips.h"
 #include "scenes/complete_screen.h"
 #include "scenes/credits_screen.h"
 #include "scenes/death_screen.h"
@@ -28,6 +31,15 @@ void BuildScene(Scene& scene, int i, const MapLevelOptions& level) {
 }
 
 }  // namespace
+
+void CreateLongLivedObjects(Scene& scene) {
+  if (!Audio_Manager::instance) {
+    static const auto clips = GameClips();
+    GameObject& player = scene.CreateObject("Audio_Manager");
+    const GameMixerGroups groups = EnsureGameMixer(Mixer::Default());
+    player.AddComponent<Audio_Manager>(GameSounds(clips, groups));
+  }
+}
 
 std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options) {
   std::vector<SceneBuilder> list;

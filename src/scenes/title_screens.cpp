@@ -48,7 +48,6 @@ struct TitleParts {
 template <class M>
 TitleParts<M> BuildTitleParts(Scene& scene, const char* name, const ScreenStageDef& stage,
                               const char* tagline, void (M::*start)()) {
-  EnsureSoundPlayer(scene);
   BuildScreenStage(scene, stage);
   GameObject& hud = scene.CreateObject(name);
   hud.AddComponent<Canvas>();
