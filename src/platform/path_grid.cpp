@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -112,6 +113,49 @@ bool RouteSearch::Snap(const PathGrid& grid, int& x, int& y) const {
   return false;
 }
 
+// The open cells form a binary min-heap on the estimated total, each cell knowing its slot, so
+// a cheaper way to an open cell moves its entry up instead of adding a second one. An entry is
+// the total's bits over the cell's index: totals are never negative, so their bits order as the
+// numbers do and one integer comparison orders two entries.
+uint64_t RouteSearch::HeapEntry(float total, int cell) {
+  return uint64_t{std::bit_cast<uint32_t>(total)} << 32 | static_cast<uint32_t>(cell);
+}
+
+void RouteSearch::SiftUp(int slot) {
+  const uint64_t e = heap_[slot];
+  while (slot > 0) {
+    const int parent = (slot - 1) / 2;
+    if (heap_[parent] <= e) break;
+    heap_[slot] = heap_[parent];
+    nodes_[heap_[slot] & 0xffffffffu].heapSlot = slot;
+    slot = parent;
+  }
+  heap_[slot] = e;
+  nodes_[e & 0xffffffffu].heapSlot = slot;
+}
+
+int RouteSearch::PopCheapest() {
+  const int top = static_cast<int>(heap_[0] & 0xffffffffu);
+  const uint64_t last = heap_.back();
+  heap_.pop_back();
+  const int size = static_cast<int>(heap_.size());
+  if (size > 0) {
+    int slot = 0;
+    for (;;) {
+      int child = 2 * slot + 1;
+      if (child >= size) break;
+      if (child + 1 < size && heap_[child + 1] < heap_[child]) ++child;
+      if (heap_[child] >= last) break;
+      heap_[slot] = heap_[child];
+      nodes_[heap_[slot] & 0xffffffffu].heapSlot = slot;
+      slot = child;
+    }
+    heap_[slot] = last;
+    nodes_[last & 0xffffffffu].heapSlot = slot;
+  }
+  return top;
+}
+
 PathResult RouteSearch::Find(const PathGrid& grid, Vec2 start, Vec2 end) {
   PathResult result;
   int sx, sy, ex, ey;
@@ -145,19 +189,14 @@ PathResult RouteSearch::Find(const PathGrid& grid, Vec2 start, Vec2 end) {
     const int dx = std::abs(x - ex - 1), dy = std::abs(y - ey - 1);
     return 1.001f * (static_cast<float>(std::max(dx, dy)) + (kDiagonal - 1) * std::min(dx, dy));
   };
-  // A binary min-heap on the estimated total; stale entries are skipped when popped.
-  auto greater = [](const auto& a, const auto& b) { return a.first > b.first; };
   heap_.clear();
-  nodes_[first] = Node{0, -1, stamp_, 0};
-  heap_.push_back({estimate(sx + 1, sy + 1), first});
+  nodes_[first] = Node{0, -1, stamp_, 0, 0};
+  heap_.push_back(HeapEntry(estimate(sx + 1, sy + 1), first));
   bool found = false;
   const uint8_t* blocked = padded_.data();
   while (!heap_.empty()) {
-    std::pop_heap(heap_.begin(), heap_.end(), greater);
-    const int cur = heap_.back().second;
-    heap_.pop_back();
+    const int cur = PopCheapest();
     Node& at = nodes_[cur];
-    if (at.closed == stamp_) continue;
     at.closed = stamp_;
     if (cur == goal) {
       found = true;
@@ -173,12 +212,19 @@ PathResult RouteSearch::Find(const PathGrid& grid, Vec2 start, Vec2 end) {
         Node& n = nodes_[next];
         if (n.closed == stamp_) continue;
         const float g = base + (dx != 0 && dy != 0 ? kDiagonal : 1.f);
-        if (n.seen == stamp_ && g >= n.cost) continue;
+        const bool open = n.seen == stamp_;
+        if (open && g >= n.cost) continue;
         n.seen = stamp_;
         n.cost = g;
         n.parent = cur;
-        heap_.push_back({g + estimate(cx + dx, cy + dy), next});
-        std::push_heap(heap_.begin(), heap_.end(), greater);
+        const uint64_t e = HeapEntry(g + estimate(cx + dx, cy + dy), next);
+        if (open) {
+          heap_[n.heapSlot] = e;  // cheaper than before: it can only rise
+        } else {
+          n.heapSlot = static_cast<int32_t>(heap_.size());
+          heap_.push_back(e);
+        }
+        SiftUp(nodes_[next].heapSlot);
       }
   }
   if (!found) return result;

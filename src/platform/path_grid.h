@@ -59,13 +59,17 @@ class RouteSearch {
   struct Node {
     float cost = 0;
     int32_t parent = -1;
-    uint32_t seen = 0;    // == stamp_: cost and parent are this search's
-    uint32_t closed = 0;  // == stamp_: expanded in this search
+    uint32_t seen = 0;     // == stamp_: cost and parent are this search's
+    uint32_t closed = 0;   // == stamp_: expanded in this search
+    int32_t heapSlot = 0;  // where an open cell's entry is in heap_
   };
+  static uint64_t HeapEntry(float total, int cell);
+  void SiftUp(int slot);
+  int PopCheapest();
   std::vector<Node> nodes_;
   std::vector<uint8_t> padded_;  // the grid's cells with a blocked border, row by row
   uint64_t paddedFrom_ = 0;      // serial of the grid padded_ copies
-  std::vector<std::pair<float, int32_t>> heap_;
+  std::vector<uint64_t> heap_;
   uint32_t stamp_ = 0;
 };
 
