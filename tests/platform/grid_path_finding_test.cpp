@@ -88,8 +88,13 @@ TEST_F(GridPathFindingTest, ARouteGoesOverTheWallWithoutTouchingItsCorners) {
   float highest = -100;
   for (const Vec3& w : r.vectorPath) highest = std::max(highest, w.y);
   EXPECT_GT(highest, 8 + kRadius);
-  // Smoothed: a handful of corners, not a cell-by-cell staircase.
+  // Smoothed: a handful of corners, not a cell-by-cell staircase, and no detour. Keeping the
+  // radius clear of the wall's top corners takes 14.9 m; the cells add some margin (17.6 m).
   EXPECT_LE(r.vectorPath.size(), 6u);
+  float length = 0;
+  for (size_t i = 0; i + 1 < r.vectorPath.size(); ++i)
+    length += (r.vectorPath[i + 1].xy() - r.vectorPath[i].xy()).Length();
+  EXPECT_LT(length, 18.5f);
   ExpectClear(r);
 }
 
