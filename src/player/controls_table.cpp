@@ -48,7 +48,7 @@ ControlsTable BuildControlsTable(Scene& scene, Transform* page, float top) {
                        RectDef::Place({0.5f, 1}, {kNameX, y}, {kNameWidth, kRowHeight}));
     CellText(scene, &name.transform(), UiPalette::kTextDim, TextAnchor::MiddleLeft).text =
         std::string(DesktopActionName(b.action));
-    ControlsRow row{.action = b.action};
+    ControlsRow row{.action = b.action, .keys = {}, .buttons = {}};
     table.cells.emplace_back(b.action, &Cell(scene, page, "Bind" + id, kKeysX, y, row.keys));
     table.cells.emplace_back(b.action, &Cell(scene, page, "BindPad" + id, kPadX, y, row.buttons));
     table.rows.push_back(row);

@@ -775,7 +775,9 @@ TEST_F(PrefsTest, FileCutShortIsKeptAsideAndWhatItsWholePagesHoldIsKept) {
     EXPECT_FALSE(store->writeFailing());
 
     // Whatever is read is true; with many pages most of it is still there.
-    if (store->HasKey("Coins")) EXPECT_EQ(store->GetInt("Coins"), 1050);
+    if (store->HasKey("Coins")) {
+      EXPECT_EQ(store->GetInt("Coins"), 1050);
+    }
     int kept = 0;
     for (int i = 0; i < c.entries; ++i) {
       const std::string key = Key("entry number ", i);
@@ -783,7 +785,9 @@ TEST_F(PrefsTest, FileCutShortIsKeptAsideAndWhatItsWholePagesHoldIsKept) {
       ++kept;
       EXPECT_EQ(store->GetInt(key, -1), i) << key;
     }
-    if (c.entries > 0) EXPECT_GT(kept, c.entries / 2);
+    if (c.entries > 0) {
+      EXPECT_GT(kept, c.entries / 2);
+    }
     const auto salvaged = store->Entries();
     EXPECT_EQ(static_cast<int>(salvaged.size()), kept + (store->HasKey("Coins") ? 1 : 0));
 

@@ -46,7 +46,7 @@ class SaveNoticeTest : public ::testing::Test {
   // A scene list of plain screens, the notice made once before the first one loads.
   void Start(int firstScene) {
     store = PreferenceStore::Open(dir);
-    scene = std::make_unique<Scene>(SceneServices{.prefs = store.get()});
+    scene = std::make_unique<Scene>(SceneServices{.prefs = store.get(), .quit = {}});
     std::vector<SceneBuilder> screens(24, [](Scene& s) { s.CreateObject("screen"); });
     scene->SetSceneList(screens);
     notice = &CreateSaveNotice(*scene);

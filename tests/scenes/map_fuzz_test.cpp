@@ -484,7 +484,9 @@ TEST(MapFuzz, MutatedMapsAreRefusedByNameOrBuildAndPlay) {
   std::printf("map fuzz: %d cases, %d accepted, %d failed; the slowest took %.2f s (seed %llu)\n",
               run, accepted, failures, slowest, static_cast<unsigned long long>(slowestSeed));
   // The mutations must reach the build, not only the reader's refusals.
-  if (run >= 100) EXPECT_GT(accepted, run / 20);
+  if (run >= 100) {
+    EXPECT_GT(accepted, run / 20);
+  }
 }
 
 }  // namespace

@@ -127,7 +127,9 @@ TEST_F(MenuWaysOut, EveryPanelAndPageClosesByEachInput) {
       Run(0.1f);
       ASSERT_TRUE(Shown(c.panel));
       EXPECT_EQ(Focused(), c.first);
-      if (c.checkSizes) EXPECT_EQ(SmallTargets(), std::vector<std::string>{});
+      if (c.checkSizes) {
+        EXPECT_EQ(SmallTargets(), std::vector<std::string>{});
+      }
       Back(pad);
       Run(0.1f);
       EXPECT_FALSE(Shown(c.panel));
