@@ -10,7 +10,6 @@
 #include "engine/scene.h"
 #include "flow/pause_menu.h"
 #include "presentation/art/palette.h"
-#include "presentation/save_notice.h"
 #include "presentation/skin_pictures.h"
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
@@ -70,8 +69,6 @@ int main(int argc, char** argv) {
   content.registerPictures = sky::RegisterSkinPictures;
   // The bars beside a picture that does not fill the window are the night sky's darkest blue.
   content.outsideColor = sky::Palette::kSkyTop;
-  // Tells the player when saving fails and recovers, across every screen.
-  content.onStart = [](sky::Scene& scene) { sky::CreateSaveNotice(scene); };
   content.onFocusLost = [](sky::Scene& scene) {
     if (auto* menu = scene.FindObjectOfType<sky::PauseMenu>();
         menu && !menu->isPaused() && !sky::PauseMenu::GameIsPaused)

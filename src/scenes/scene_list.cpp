@@ -4,6 +4,7 @@
 #include "engine/audio/audio.h"
 #include "presentation/audio_manager.h"
 #include "presentation/game_clips.h"
+#include "presentation/save_notice.h"
 #include "scenes/complete_screen.h"
 #include "scenes/credits_screen.h"
 #include "scenes/death_screen.h"
@@ -39,6 +40,8 @@ void CreateLongLivedObjects(Scene& scene) {
     const GameMixerGroups groups = EnsureGameMixer(Mixer::Default());
     player.AddComponent<Audio_Manager>(GameSounds(clips, groups));
   }
+  // Tells the player when saving fails and recovers, across every screen.
+  if (!scene.FindObjectOfType<SaveNotice>(true)) CreateSaveNotice(scene);
 }
 
 std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options) {

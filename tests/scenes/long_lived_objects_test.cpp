@@ -5,6 +5,7 @@
 
 #include "core/scene_index.h"
 #include "presentation/audio_manager.h"
+#include "presentation/save_notice.h"
 #include "scenes/scene_list.h"
 #include "scenes/screens_fixture.h"
 
@@ -13,17 +14,20 @@ namespace {
 
 class LongLivedObjectsTest : public test_support::ScreensTest {};
 
-TEST_F(LongLivedObjectsTest, TheSoundPlayerIsMadeOnceAndOutlivesEverySceneChange) {
+TEST_F(LongLivedObjectsTest, TheSoundPlayerAndSaveNoticeAreMadeOnceAndOutliveEverySceneChange) {
   CreateLongLivedObjects(scene);
   CreateLongLivedObjects(scene);
   ASSERT_EQ(scene.FindObjectsOfType<Audio_Manager>(true).size(), 1u);
+  ASSERT_EQ(scene.FindObjectsOfType<SaveNotice>(true).size(), 1u);
   const Audio_Manager* player = scene.FindObjectOfType<Audio_Manager>(true);
+  const SaveNotice* notice = scene.FindObjectOfType<SaveNotice>(true);
   for (int index : {scenes::kStartupTitle, scenes::kLevelSelect, scenes::LevelToBuildIndex(1),
                     scenes::kShop, scenes::kCredits, scenes::kTitleMenu}) {
     SCOPED_TRACE("scene " + std::to_string(index));
     Open(index);
     EXPECT_EQ(scene.FindObjectsOfType<Audio_Manager>(true).size(), 1u);
     EXPECT_EQ(scene.FindObjectOfType<Audio_Manager>(true), player);
+    EXPECT_EQ(scene.FindObjectOfType<SaveNotice>(true), notice);
   }
 }
 
