@@ -5,6 +5,7 @@
 #include "presentation/audio_manager.h"
 #include "presentation/game_clips.h"
 #include "presentation/save_notice.h"
+#include "presentation/turn_device_notice.h"
 #include "scenes/complete_screen.h"
 #include "scenes/credits_screen.h"
 #include "scenes/death_screen.h"
@@ -42,6 +43,8 @@ void CreateLongLivedObjects(Scene& scene) {
   }
   // Tells the player when saving fails and recovers, across every screen.
   if (!scene.FindObjectOfType<SaveNotice>(true)) CreateSaveNotice(scene);
+  // Asks a phone held upright to be turned; a desktop window keeps playing letterboxed.
+  if (!scene.FindObjectOfType<TurnDeviceNotice>(true)) CreateTurnDeviceNotice(scene);
 }
 
 std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options) {
