@@ -27,8 +27,7 @@ TurnDeviceNotice& CreateTurnDeviceNotice(Scene& scene) {
   GameObject& root = scene.CreateObject("TurnDeviceNotice");
   root.AddComponent<Canvas>(CanvasDef{.sortOrder = kSortOrder});
   scene.DontDestroyOnLoad(root);
-  GameObject& panel =
-      CreateUiObject(scene, "TurnDevicePanel", &root.transform(), RectDef::Fill(0));
+  GameObject& panel = CreateUiObject(scene, "TurnDevicePanel", &root.transform(), RectDef::Fill(0));
   panel.AddComponent<Image>(ImageDef{.color = UiColor::Hex(0x1E1B3A), .raycastTarget = false});
   GameObject& text = CreateUiObject(scene, "TurnDeviceText", &panel.transform(), RectDef::Fill(80));
   text.AddComponent<Text>(TextDef{
