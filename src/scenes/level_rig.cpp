@@ -13,6 +13,8 @@
 #include "presentation/animated_image.h"
 #include "presentation/audio_manager.h"
 #include "presentation/camera_follow.h"
+#include "presentation/display_fps.h"
+#include "presentation/mobile_utils.h"
 #include "presentation/screen_fit.h"
 #include "scenes/controls_page_panel.h"
 #include "scenes/level_character.h"
@@ -48,6 +50,8 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   const LevelHud hud = BuildLevelHud(scene);
   rig.hud = hud.canvas;
   rig.magnetToggle = hud.magnetToggle;
+  AddFrameRateLabel(scene, &hud.canvas->transform());
+  if (scene.developerKeys()) AddDeveloperFrameRate(scene, &hud.canvas->transform());
 
   // ---- Flow ----
   GameObject& flow = scene.CreateObject("GameManager");
