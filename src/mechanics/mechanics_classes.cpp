@@ -9,6 +9,7 @@ void RegisterMechanicsClasses(LevelClassRegistry& registry) {
   registry.Register(OpenDoorClass());
   registry.Register(HidePosClass());
   registry.Register(SolveSoundClass());
+  registry.Register(TurretClass());
 }
 
 }  // namespace sky

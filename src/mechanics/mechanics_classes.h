@@ -12,6 +12,9 @@
 //   HidePos      a marker: where a sliding door goes to open.
 //   SolveSound   the chime of a solved puzzle, once, when pads pad1.. are all held down with the
 //                character at least 3 units from each; no pads at all sounds it at once.
+//   Turret       a fixed gun that fires a bullet a second, from its first frame, toward aim
+//                (degrees counter-clockwise from +x) at speed units per second; a bullet that
+//                hits the character costs one shield, and any collider stops it.
 
 #include "engine/render/render_types.h"
 #include "engine/tiled/level_classes.h"
@@ -27,6 +30,7 @@ ClassSpec DoorClass();
 ClassSpec OpenDoorClass();
 ClassSpec HidePosClass();
 ClassSpec SolveSoundClass();
+ClassSpec TurretClass();
 
 // How many pads one SolveSound can list.
 inline constexpr int kSolveSoundPads = 6;
