@@ -18,8 +18,8 @@ class Bullet : public Behaviour {
   float speed = 10;   // units per second
   float range = 200;  // units from the launch point; well beyond any level's extent
   Ref<Rigidbody2D> rb;
-  Ref<GameObject> Player;         // found by tag on the first frame
-  Ref<PlayerLives> playerLives;   // taken from Player on the first frame
+  Ref<GameObject> Player;        // found by tag on the first frame
+  Ref<PlayerLives> playerLives;  // taken from Player on the first frame
 
   void Start() override;
   void Update() override;

@@ -13,8 +13,8 @@ namespace sky {
 
 namespace {
 
-constexpr float kTurretSize = 0.8f;   // its collider; the art is about a unit across
-constexpr float kMuzzle = 0.75f;      // fire point from the centre: clear of the turret's collider
+constexpr float kTurretSize = 0.8f;  // its collider; the art is about a unit across
+constexpr float kMuzzle = 0.75f;     // fire point from the centre: clear of the turret's collider
 constexpr float kBulletRadius = 0.12f;
 
 Prefab BulletTemplate(float speed) {
@@ -44,8 +44,7 @@ ClassSpec TurretClass() {
             GameObject& turret = o.object();
             turret.layer = Layers::Enemy;
             turret.AddComponent<Rigidbody2D>(BodyDef{.type = BodyType::Static});
-            turret.AddComponent<BoxCollider2D>(
-                BoxColliderDef{.size = {kTurretSize, kTurretSize}});
+            turret.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {kTurretSize, kTurretSize}});
             const float aim = o.Float("aim");
             const float radians = aim * 3.14159265f / 180;
             GameObject& point = o.scene().CreateObject("firePoint", &turret.transform());

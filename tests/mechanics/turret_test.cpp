@@ -65,8 +65,7 @@ std::string MapJson(const std::vector<std::string>& objects,
 class TurretScene {
  public:
   explicit TurretScene(const std::vector<std::string>& objects,
-                       const std::vector<std::string>& ground = {},
-                       Vec2 characterAt = {-15, 1}) {
+                       const std::vector<std::string>& ground = {}, Vec2 characterAt = {-15, 1}) {
     auto read = ReadTiledMap(MapJson(objects, ground), "turret.tmj");
     if (auto* e = std::get_if<TiledError>(&read)) ADD_FAILURE() << e->message;
     map_ = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
