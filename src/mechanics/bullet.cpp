@@ -27,7 +27,9 @@ void Bullet::Update() {
 }
 
 void Bullet::OnTriggerEnter(Collider2D& other) {
-  if (spent_) return;
+  // Trigger zones (hints, checkpoints) are invisible: a bullet that vanished in one would seem to
+  // hit thin air. Only something solid stops it.
+  if (spent_ || other.isTrigger()) return;
   spent_ = true;
   GameObject& hit = other.gameObject();
   if (hit.tag == "Player" && playerLives) playerLives->TakeDamage(1);

@@ -1,9 +1,9 @@
 #pragma once
 // A turret's bullet: it flies straight along the way its object faces at launch, at `speed`, and
-// is gone at the first collider its trigger meets, costing the character one shield when that
-// collider is the character's ("Player" tag). A bullet that meets nothing is removed once it is
-// `range` units from where it started, so a turret firing into open sky does not pile up bodies
-// for as long as the level runs.
+// is gone at the first solid collider its trigger meets (trigger zones let it through), costing the
+// character one shield when that collider is the character's ("Player" tag). A bullet that meets
+// nothing is removed once it is `range` units from where it started, so a turret firing into open
+// sky does not pile up bodies for as long as the level runs.
 
 #include "engine/math.h"
 #include "engine/object.h"

@@ -1,7 +1,8 @@
 // Turrets and their bullets, built from small maps through the game's own level classes, with a
 // stand-in character (tagged "Player", with a body and lives): the firing rhythm from the first
 // frame, the course a bullet keeps, one shield per hit, walls and boxes that stop bullets
-// harmlessly, and bullets that meet nothing leaving the scene far out.
+// harmlessly while trigger zones let them through, and bullets that meet nothing leaving the scene
+// far out.
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,12 @@ TEST(Turret, ABulletLeavesTheFirePointAlongItsFacingAndKeepsItsCourse) {
 TEST(Turret, EachBulletThatHitsTheCharacterCostsExactlyOneShieldAndIsGone) {
   LogCapture log;
   TurretScene s({TurretAt({0, 1}, 180)}, {}, {-4, 1});
+  // An invisible trigger zone (a hint's) around the turret and in the line of fire lets the
+  // bullets through.
+  GameObject& zone = s.scene.CreateObject("RunHint");
+  zone.transform().SetPosition(Vec2{-1, 2});
+  zone.AddComponent<Rigidbody2D>(BodyDef{.type = BodyType::Static});
+  zone.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {6, 4}, .isTrigger = true});
   s.Frames(30);  // the first bullet crosses the 3.3 units in a third of a second
   EXPECT_EQ(s.lives->lives, 4);
   EXPECT_TRUE(s.Bullets().empty());
@@ -152,6 +159,7 @@ TEST(Turret, EachBulletThatHitsTheCharacterCostsExactlyOneShieldAndIsGone) {
   s.Frames(120);  // two more shots, at 1 and 2 seconds
   EXPECT_EQ(s.lives->lives, 2);
   EXPECT_EQ(log.Count("Player"), 3);
+  EXPECT_EQ(log.Count("RunHint"), 0);
 }
 
 TEST(Turret, AWallOrABoxStopsABulletWithoutHarm) {
