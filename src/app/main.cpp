@@ -21,7 +21,7 @@ constexpr std::string_view kTiledProject = "--tiled-project";
 
 // The engine's options with the game's own two among them, where a reader looks for them: after
 // the options of a run, before the developer's.
-sky::CommandLineSpec GameCommandLine() {
+sky::CommandLineOptions GameCommandLine() {
   std::string usage = "usage: skylift [options]\n";
   for (std::string_view option :
        {"--scene", "--data-dir", "--memory-store", "--headless", "--frames", "--dt", "--script",

@@ -94,12 +94,12 @@ bool ParseNumber(std::string_view s, T& out) {
 }  // namespace
 
 std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv,
-                                           const CommandLineSpec& spec, std::string& err,
+                                           const CommandLineOptions& game, std::string& err,
                                            std::string& out, int& exitCode) {
   AppOptions o;
   exitCode = 0;
   auto fail = [&](const std::string& what) -> std::optional<AppOptions> {
-    err = "skylift: " + what + "\n" + spec.usage;
+    err = "skylift: " + what + "\n" + game.usage;
     exitCode = 2;
     return std::nullopt;
   };
@@ -112,7 +112,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv,
     };
     std::string_view v;
     if (arg == "--help" || arg == "-h") {
-      out = spec.usage;
+      out = game.usage;
       return std::nullopt;
     } else if (arg == "--headless") {
       o.headless = true;
@@ -160,7 +160,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv,
       if (!value(v)) return fail("--data-dir needs a folder");
       if (v.empty()) return fail("--data-dir: the folder name is empty");
       o.dataDir = std::string(v);
-    } else if (std::find(spec.flags.begin(), spec.flags.end(), arg) != spec.flags.end()) {
+    } else if (std::find(game.flags.begin(), game.flags.end(), arg) != game.flags.end()) {
       o.flags.emplace_back(arg);
     } else {
       return fail("unknown option '" + std::string(arg) + "'");

@@ -54,7 +54,7 @@ struct AppOptions {
 
 // What the game adds to the command line: the whole usage text (--help, and after a bad option)
 // and its own flags, which take no value ("--check-levels").
-struct CommandLineSpec {
+struct CommandLineOptions {
   std::string usage;
   std::vector<std::string> flags;
 };
@@ -63,7 +63,7 @@ struct CommandLineSpec {
 // after putting what is wrong and the usage into `err`; `exitCode` is then 2 (or 0 for --help,
 // which puts the usage into `out`).
 std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv,
-                                           const CommandLineSpec& spec, std::string& err,
+                                           const CommandLineOptions& game, std::string& err,
                                            std::string& out, int& exitCode);
 // The help of one of the options the engine reads ("--scene"), one or more lines each ending in a
 // newline, for the game to place in its usage text; empty for any other name.

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/pref_keys.h"
-#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "presentation/hud_widgets.h"

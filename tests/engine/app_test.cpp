@@ -45,14 +45,15 @@ struct TempDir {
   }
 };
 
-const CommandLineSpec kSpec{.usage = "usage: skylift [options]\n  --extra  a game's own flag\n",
-                            .flags = {"--extra", "--other"}};
+const CommandLineOptions kGameOptions{
+    .usage = "usage: skylift [options]\n  --extra  a game's own flag\n",
+    .flags = {"--extra", "--other"}};
 
 std::optional<AppOptions> Parse(std::vector<const char*> args, std::string& err, int& code,
                                 std::string* out = nullptr) {
   args.insert(args.begin(), "skylift");
   std::string ignored;
-  return ParseCommandLine(static_cast<int>(args.size()), args.data(), kSpec, err,
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), kGameOptions, err,
                           out ? *out : ignored, code);
 }
 
@@ -119,9 +120,9 @@ TEST(CommandLine, TheGameGivesItsFlagsAndItsUsage) {
   EXPECT_FALSE(Parse({}, err, code)->HasFlag("--extra"));
   EXPECT_FALSE(Parse({"--help"}, err, code, &out));
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(out, kSpec.usage);
+  EXPECT_EQ(out, kGameOptions.usage);
   EXPECT_FALSE(Parse({"--check-levels"}, err, code)) << "not a flag of this game";
-  EXPECT_EQ(err, "skylift: unknown option '--check-levels'\n" + kSpec.usage);
+  EXPECT_EQ(err, "skylift: unknown option '--check-levels'\n" + kGameOptions.usage);
   // Every option the engine reads has its help for the game's usage text.
   for (std::string_view option : EngineOptions()) {
     const std::string help = EngineOptionHelp(option);

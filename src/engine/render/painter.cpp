@@ -351,26 +351,16 @@ void Painter::Glow(std::span<const Vec2> points, Color c0, float d1, Color c1, f
   if (std::abs(Vec2::Dot(side1, side2)) > 1e-3f * len1 * len2 ||
       (points[3] - (points[0] + side2)).SqrLength() > 1e-4f * (len1 * len1 + len2 * len2))
     return;
-  const uint8_t r = ToByte(c0.r), g = ToByte(c0.g), b = ToByte(c0.b);
-  for (const Color& c : {c1, c2})
-    if (ToByte(c.r) != r || ToByte(c.g) != g || ToByte(c.b) != b) return;
   const Vec2 center = points[0] + (side1 + side2) * 0.5f, axis = side1 / len1;
-  halos_.push_back({.centerX = center.x,
-                    .centerY = center.y,
-                    .axisX = axis.x,
-                    .axisY = axis.y,
-                    .halfU = len1 * 0.5f,
-                    .halfV = len2 * 0.5f,
-                    .d1 = d1,
-                    .d2 = d2,
-                    .alpha0 = static_cast<float>(ToByte(c0.a)),
-                    .alpha1 = static_cast<float>(ToByte(c1.a)),
-                    .alpha2 = static_cast<float>(ToByte(c2.a)),
-                    .r = r,
-                    .g = g,
-                    .b = b});
-  convex_.resize(runs);  // the bands' own stretches lie inside this one
-  convex_.push_back({begin, indices_.size(), 0, 0, static_cast<int>(halos_.size()) - 1});
+  AddHalo({.centerX = center.x,
+           .centerY = center.y,
+           .axisX = axis.x,
+           .axisY = axis.y,
+           .halfU = len1 * 0.5f,
+           .halfV = len2 * 0.5f,
+           .d1 = d1,
+           .d2 = d2},
+          c0, c1, c2, begin, runs);
 }
 
 void Painter::GlowCircle(Vec2 center, float radius, std::span<const Vec2> outline, Color c0,
@@ -379,28 +369,34 @@ void Painter::GlowCircle(Vec2 center, float radius, std::span<const Vec2> outlin
   Band(outline, 0, c0, d1, c1);
   Band(outline, d1, c1, d2, c2);
   if (!(d1 > 0 && d2 > d1) || !(radius > 0) || outline.size() < 3) return;
-  const uint8_t r = ToByte(c0.r), g = ToByte(c0.g), b = ToByte(c0.b);
-  for (const Color& c : {c1, c2})
-    if (ToByte(c.r) != r || ToByte(c.g) != g || ToByte(c.b) != b) return;
   // The light falls off from the outline's sides, inside the circle through its corners, and
   // reaches a pixel and a half further in at full strength, under the shape drawn over it: its
   // corners cut to whole pixels pull its edge in by up to that, and no pixel between its edge
   // and the glow is left dark.
   const float inside = std::max(0.f, radius * std::cos(kPi / static_cast<float>(outline.size())));
-  halos_.push_back({.centerX = center.x,
-                    .centerY = center.y,
-                    .halfU = inside,
-                    .halfV = inside,
-                    .radius = inside,
-                    .inset = 1.5f,
-                    .d1 = d1,
-                    .d2 = d2,
-                    .alpha0 = static_cast<float>(ToByte(c0.a)),
-                    .alpha1 = static_cast<float>(ToByte(c1.a)),
-                    .alpha2 = static_cast<float>(ToByte(c2.a)),
-                    .r = r,
-                    .g = g,
-                    .b = b});
+  AddHalo({.centerX = center.x,
+           .centerY = center.y,
+           .halfU = inside,
+           .halfV = inside,
+           .radius = inside,
+           .inset = 1.5f,
+           .d1 = d1,
+           .d2 = d2},
+          c0, c1, c2, begin, runs);
+}
+
+void Painter::AddHalo(RasterHalo halo, Color c0, Color c1, Color c2, size_t begin, size_t runs) {
+  // A halo blends one colour whose alpha falls off; glows that change colour keep their bands.
+  const uint8_t r = ToByte(c0.r), g = ToByte(c0.g), b = ToByte(c0.b);
+  for (const Color& c : {c1, c2})
+    if (ToByte(c.r) != r || ToByte(c.g) != g || ToByte(c.b) != b) return;
+  halo.alpha0 = static_cast<float>(ToByte(c0.a));
+  halo.alpha1 = static_cast<float>(ToByte(c1.a));
+  halo.alpha2 = static_cast<float>(ToByte(c2.a));
+  halo.r = r;
+  halo.g = g;
+  halo.b = b;
+  halos_.push_back(halo);
   convex_.resize(runs);  // the bands' own stretches lie inside this one
   convex_.push_back({begin, indices_.size(), 0, 0, static_cast<int>(halos_.size()) - 1});
 }

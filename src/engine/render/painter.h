@@ -167,6 +167,9 @@ class Painter {
   void FindRunRows(const RasterTarget& target);
   std::vector<RunRows> runRows_;
   std::vector<RasterHalo> halos_;
+  // Ends a glow just queued from `begin` (convex_ held `runs` stretches before it) as one halo,
+  // when its colours allow.
+  void AddHalo(RasterHalo halo, Color c0, Color c1, Color c2, size_t begin, size_t runs);
   bool memory_ = false;  // memoryTarget_ is the target
   RasterTarget memoryTarget_{};
   RasterTarget locked_{};
