@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/game_config.h"
 #include "core/layers.h"
 #include "engine/app.h"
 #include "engine/scene.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   sky::RegisterGameLayers();
+  sky::InstallGameConfig(sky::GameConfig::Load(sky::AssetsDir() / "config.json"));
   sky::AppContent content;
   content.scenes = sky::BuildSceneList({.developerMode = options->dev});
   content.onStart = sky::CreateLongLivedObjects;

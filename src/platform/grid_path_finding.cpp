@@ -1,5 +1,6 @@
 #include "platform/grid_path_finding.h"
 
+#include "core/game_config.h"
 #include "core/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
@@ -119,7 +120,13 @@ void GridPathFinding::Work() {
 }
 
 GridPathFinding& GamePathFinding() {
-  static GridPathFinding service;
+  // The grid's cell size is a setting of the service; the configuration may tune it.
+  static GridPathFinding service([] {
+    PathGridSettings settings;
+    settings.cellSize =
+        static_cast<float>(TheGameConfig().Number("pathFinding", "cellSize", settings.cellSize));
+    return settings;
+  }());
   return service;
 }
 
