@@ -10,6 +10,8 @@ void RegisterMechanicsClasses(LevelClassRegistry& registry) {
   registry.Register(HidePosClass());
   registry.Register(SolveSoundClass());
   registry.Register(TurretClass());
+  registry.Register(BugBoxClass());
+  registry.Register(BoxSpawnerClass());
 }
 
 }  // namespace sky

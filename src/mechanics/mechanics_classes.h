@@ -15,6 +15,10 @@
 //   Turret       a fixed gun that fires a bullet a second, from its first frame, toward aim
 //                (degrees counter-clockwise from +x) at speed units per second; a bullet that
 //                hits the character costs one shield, and any collider stops it.
+//   Bug_Box      the box of a physics check rig: a crate that falls under plain gravity; its copies
+//                count themselves once they stop falling (the box named "Bug_Box" never does).
+//   boxSpawner   drops a copy of boxTemplate (a Bug_Box) at sstartBoxPos (else its own place)
+//                once a second and logs how many copies have landed so far (bugCount).
 
 #include "engine/render/render_types.h"
 #include "engine/tiled/level_classes.h"
@@ -31,6 +35,8 @@ ClassSpec OpenDoorClass();
 ClassSpec HidePosClass();
 ClassSpec SolveSoundClass();
 ClassSpec TurretClass();
+ClassSpec BugBoxClass();
+ClassSpec BoxSpawnerClass();
 
 // How many pads one SolveSound can list.
 inline constexpr int kSolveSoundPads = 6;

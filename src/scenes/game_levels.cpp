@@ -115,6 +115,13 @@ void AddNewcomerHud(Scene& scene, const LevelRig& rig) {
 
 }  // namespace
 
+void DressGround(GameObject& ground, const TiledObject& o) {
+  if (o.shape == TiledShape::Polygon)
+    AddGroundArt(ground, o.points);
+  else if (o.shape == TiledShape::Rectangle)
+    AddGroundArt(ground, o.size);
+}
+
 std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind) {
   if (auto problem = GameLevelClasses().Validate(map)) return problem;
   const ClassCount start{{"Player"}, 1, 1, "where the character starts"};
@@ -226,12 +233,7 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
                 BackdropDef{.width = std::max(40.f, map.sizeInUnits.x + 20),
                             .viewHeight = map.sizeInUnits.y + 20},
                 {map.sizeInUnits.x * 0.5f, map.sizeInUnits.y * 0.5f});
-  const LevelBuild level = BuildLevel(scene, map, classes, [](GameObject& g, const TiledObject& o) {
-    if (o.shape == TiledShape::Polygon)
-      AddGroundArt(g, o.points);
-    else if (o.shape == TiledShape::Rectangle)
-      AddGroundArt(g, o.size);
-  });
+  const LevelBuild level = BuildLevel(scene, map, classes, DressGround);
   const LevelRig rig = BuildLevelRig(scene, def);
   LevelRigContext context = LinkContext(rig);
   context.pathFinding = &AttachLevelPathFinding(scene);

@@ -55,6 +55,9 @@ struct MapLevelOptions {
 // and returns false; a bad map shows the error screen (and returns true).
 bool BuildMapLevel(Scene& scene, int buildIndex, const MapLevelOptions& options = {});
 
+// The look of a map's ground shape (rectangles and polygons; other shapes stay bare).
+void DressGround(GameObject& ground, const TiledObject& o);
+
 // Builds a map file into the scene with its backdrop and the level rig around it, then lets each
 // map object's class link it to the rig (the finish, boxes, switch stations, hint zones). A bad map
 // shows the error screen instead and gives nullopt.

@@ -6,6 +6,7 @@
 #include "presentation/game_clips.h"
 #include "presentation/save_notice.h"
 #include "presentation/turn_device_notice.h"
+#include "scenes/box_rig_scene.h"
 #include "scenes/complete_screen.h"
 #include "scenes/credits_screen.h"
 #include "scenes/death_screen.h"
@@ -53,6 +54,7 @@ std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options) {
   const MapLevelOptions level{.reloadOnChange = options.developerMode};
   for (int i = 0; i < scenes::kSceneCount; ++i)
     list.push_back([i, level](Scene& scene) { BuildScene(scene, i, level); });
+  if (options.developerMode) list.push_back(BuildBoxRigScene);
   return list;
 }
 

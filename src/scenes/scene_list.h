@@ -8,7 +8,9 @@
 namespace sky {
 
 struct SceneListOptions {
-  bool developerMode = false;  // --dev: levels reload when their map files change
+  // --dev: levels reload when their map files change, and the box rig (box_rig_scene.h) follows
+  // the game's scenes
+  bool developerMode = false;
 };
 
 std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options = {});
