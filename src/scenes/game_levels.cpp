@@ -37,6 +37,8 @@ namespace fs = std::filesystem;
 
 const LevelClassRegistry& GameLevelClasses() {
   static const LevelClassRegistry registry = [] {
+    // Maps name layers in their masks: the names must be known before a map is checked.
+    RegisterGameLayers();
     LevelClassRegistry r;
     r.SetGroundLayer(Layers::Ground);
     RegisterPlayerClasses(r);

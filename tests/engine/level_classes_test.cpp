@@ -34,7 +34,7 @@ LevelClassRegistry TestRegistry() {
                 m.on = o.Bool("on");
                 m.target = o.Object("target");
               }});
-  r.Register({"Spot", {}, {}});
+  r.Register({"Spot", {LayerMaskField("blockers", "Ground")}, {}});
   return r;
 }
 
@@ -51,6 +51,7 @@ TiledMap Read(const std::string& objects, const std::string& ground = "") {
 }
 
 TEST(LevelClasses, RefusesWhatCannotBeBuiltNamingObjectAndProperty) {
+  RegisterGameLayers();
   const LevelClassRegistry reg = TestRegistry();
   const std::string ref = R"({"name":"target","type":"object","value":2})";
   const std::string spot = R"({"id":2,"type":"Spot","x":0,"y":0,"width":32,"height":32})";
@@ -76,6 +77,11 @@ TEST(LevelClasses, RefusesWhatCannotBeBuiltNamingObjectAndProperty) {
       {R"({"id":1,"type":"Mover","x":0,"y":0,"properties":[{"name":"target","type":"int","value":2}]},)" +
            spot,
        "lvl.tmj: object 1: property 'target': expected object, got int"},
+      {R"({"id":2,"type":"Spot","x":0,"y":0,"properties":[{"name":"blockers","type":"string","value":" Ground ,Box,, "}]})",
+       ""},
+      {R"({"id":2,"type":"Spot","x":0,"y":0,"properties":[{"name":"blockers","type":"string","value":"Ground, Grond"}]})",
+       "lvl.tmj: object 2: property 'blockers': unknown layer 'Grond' (the layers are Default, "
+       "IgnoreRaycast, Ground, Player, Box, Laser, LaserSwitch, Enemy, Bullet, Trigger, UI)"},
   };
   for (const Case& c : cases) {
     const auto problem = reg.Validate(Read(c.objects));
@@ -86,6 +92,10 @@ TEST(LevelClasses, RefusesWhatCannotBeBuiltNamingObjectAndProperty) {
       EXPECT_EQ(*problem, c.expected);
     }
   }
+  // What a layer list reads back as: the names it lists, however spaced.
+  EXPECT_EQ(LayerMaskFromNames(" Ground ,Box,, "),
+            LayerMask::Of(Layers::Ground) | LayerMask::Of(Layers::Box));
+  EXPECT_EQ(LayerMaskFromNames(""), LayerMask::Nothing());
   EXPECT_EQ(*reg.Validate(Read("", R"({"id":5,"point":true,"x":1,"y":1})")),
             "lvl.tmj: object 5: a point cannot be ground (use a rectangle, polygon or polyline)");
 }

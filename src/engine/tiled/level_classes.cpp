@@ -121,7 +121,49 @@ std::optional<std::string> RangeProblem(const FieldSpec& field, const TiledValue
   return std::string(buf);
 }
 
+// The names of a comma-separated list, trimmed; empty entries dropped.
+std::vector<std::string_view> ListNames(std::string_view list) {
+  std::vector<std::string_view> out;
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    std::string_view name = list.substr(0, comma);
+    list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    if (!name.empty()) out.push_back(name);
+  }
+  return out;
+}
+
+std::optional<std::string> LayerListProblem(const TiledValue& v) {
+  const std::string* list = std::get_if<std::string>(&v);
+  if (!list) return std::nullopt;
+  for (std::string_view name : ListNames(*list)) {
+    if (Physics2D::NameToLayer(name) >= 0) continue;
+    std::string known;
+    for (int i = 0; i < Physics2D::kMaxLayers; ++i)
+      if (std::string_view n = Physics2D::LayerToName(i); !n.empty())
+        known += (known.empty() ? "" : ", ") + std::string(n);
+    return "unknown layer '" + std::string(name) + "' (the layers are " + known + ")";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+FieldSpec LayerMaskField(std::string name, std::string defaultLayers) {
+  return {.name = std::move(name),
+          .type = TiledPropertyType::String,
+          .defaultValue = std::move(defaultLayers),
+          .check = LayerListProblem};
+}
+
+LayerMask LayerMaskFromNames(std::string_view list) {
+  LayerMask m;
+  for (std::string_view name : ListNames(list))
+    if (const int layer = Physics2D::NameToLayer(name); layer >= 0) m.bits |= 1u << layer;
+  return m;
+}
 
 // ---- ClassSpec / registry ----
 
@@ -171,6 +213,8 @@ std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) con
           return at + "expected " + std::string(TiledPropertyTypeName(field->type)) + ", got " +
                  std::string(TiledPropertyTypeName(p.type));
         if (auto problem = RangeProblem(*field, p.value)) return at + *problem;
+        if (field->check)
+          if (auto problem = field->check(p.value)) return at + *problem;
         if (p.type == TiledPropertyType::Object) {
           const int id = std::get<TiledObjectRef>(p.value).id;
           const TiledObject* target = id != 0 ? map.FindObject(id) : nullptr;
@@ -306,6 +350,12 @@ GameObject* LevelObject::Object(std::string_view field) const {
   const TiledValue& v = Value(field);
   if (!std::holds_alternative<TiledObjectRef>(v)) return nullptr;
   return build_.ObjectById(std::get<TiledObjectRef>(v).id);
+}
+
+LayerMask LevelObject::Mask(std::string_view field) const {
+  const TiledValue& v = Value(field);
+  const std::string* list = std::get_if<std::string>(&v);
+  return list ? LayerMaskFromNames(*list) : LayerMask{};
 }
 
 GameObject* LevelBuild::ObjectById(int id) const {

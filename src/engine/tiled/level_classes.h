@@ -39,7 +39,16 @@ struct FieldSpec {
   double max = std::numeric_limits<double>::max();
   // The classes an object field may name; empty: any object of the map.
   std::vector<std::string> refersTo = {};
+  // A further check of the value (a string field's contents): the problem, or nullopt.
+  std::function<std::optional<std::string>(const TiledValue&)> check = {};
 };
+
+// A field naming physics layers, "Ground, Box": comma-separated layer names, each one the game
+// has named (Physics2D::SetLayerName) by the time a map is validated; empty names no layer. What
+// a designer types for a layer mask, read back with LevelObject::Mask.
+FieldSpec LayerMaskField(std::string name, std::string defaultLayers);
+// The mask a list of layer names makes; unknown names are left out (Validate refuses them).
+LayerMask LayerMaskFromNames(std::string_view list);
 
 // What a class makes of its object's shape.
 enum class ShapeRule {
@@ -94,6 +103,8 @@ class LevelObject {
   TiledColor Color(std::string_view field) const;
   // The object a reference field names, or null when it is unset (id 0).
   GameObject* Object(std::string_view field) const;
+  // The layers a LayerMaskField names.
+  LayerMask Mask(std::string_view field) const;
 
  private:
   const TiledValue& Value(std::string_view field) const;
