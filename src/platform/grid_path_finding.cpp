@@ -79,7 +79,12 @@ void GridPathFinding::Finish(Finished f) {
 void GridPathFinding::Pump() {
   std::vector<Finished> ready;
   {
-    std::lock_guard lock(mutex_);
+    // Everything asked before this call is answered in it: the frame a route arrives in then
+    // depends only on the frame it was asked in, not on how busy the machine is, so a run with
+    // the same input replays exactly. The worker has had the rest of the asking frame for the
+    // search, which takes well under a millisecond.
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
     ready.swap(finished_);
   }
   for (Finished& f : ready) {

@@ -45,7 +45,8 @@ class GridPathFinding final : public PathFinding {
   uint64_t Request(Vec3 start, Vec3 end, PathCallback done) override;
   void Cancel(uint64_t ticket) override;
 
-  // Runs the callbacks of finished requests of the current level, on the calling (main) thread.
+  // Runs the callbacks of the current level's requests, on the calling (main) thread, once the
+  // worker has finished every request made so far (it waits for them).
   void Pump();
   // Waits until the worker has finished everything asked so far; false on timeout.
   bool WaitIdle(std::chrono::milliseconds timeout);

@@ -178,6 +178,17 @@ TEST_F(GridPathFindingTest, CallbacksRunOnlyInPumpOnTheCallingThread) {
   EXPECT_EQ(where, std::this_thread::get_id());
 }
 
+TEST_F(GridPathFindingTest, PumpAnswersEveryRequestMadeBeforeItSoRunsReplayExactly) {
+  // However busy the worker, a route asked in one frame arrives in the next frame's Pump.
+  constexpr int kCount = 40;
+  int calls = 0;
+  for (int i = 0; i < kCount; ++i)
+    paths.Request({-15, 3, 0}, {i % 2 ? 5.f : -12.f, 2.f + i % 5, 0},
+                  [&](const PathResult&) { ++calls; });
+  paths.Pump();
+  EXPECT_EQ(calls, kCount);
+}
+
 TEST_F(GridPathFindingTest, EndingOrReplacingTheLevelOrCancellingDropsTheCallback) {
   int calls = 0;
   auto count = [&](const PathResult&) { ++calls; };
