@@ -12,6 +12,9 @@ void RegisterMechanicsClasses(LevelClassRegistry& registry) {
   registry.Register(TurretClass());
   registry.Register(BugBoxClass());
   registry.Register(BoxSpawnerClass());
+  registry.Register(AlienMovementClass());
+  registry.Register(AlienChaseClass());
+  registry.Register(AlienAIClass());
 }
 
 }  // namespace sky

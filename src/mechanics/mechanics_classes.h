@@ -19,6 +19,12 @@
 //                count themselves once they stop falling (the box named "Bug_Box" never does).
 //   boxSpawner   drops a copy of boxTemplate (a Bug_Box) at sstartBoxPos (else its own place)
 //                once a second and logs how many copies have landed so far (bugCount).
+//   AlienMovement an alien that patrols howFarToPatrol either side of where it stands and glides
+//                home when knocked farther; sideBeams gives it AlienChase's beams as well.
+//   AlienChase   a standing alien with two side beams, solid to the first thing each meets
+//                within 100 units, dark for good once something lands on it.
+//   AlienAI      a floating alien that hunts target (unset: the character) along the level's
+//                routes, pushing toward each waypoint; sideBeams as for AlienMovement.
 
 #include "engine/render/render_types.h"
 #include "engine/tiled/level_classes.h"
@@ -37,6 +43,9 @@ ClassSpec SolveSoundClass();
 ClassSpec TurretClass();
 ClassSpec BugBoxClass();
 ClassSpec BoxSpawnerClass();
+ClassSpec AlienMovementClass();
+ClassSpec AlienChaseClass();
+ClassSpec AlienAIClass();
 
 // How many pads one SolveSound can list.
 inline constexpr int kSolveSoundPads = 6;
