@@ -29,7 +29,7 @@
 #include "player/hold_character_while_open.h"
 #include "player/player_movement.h"
 #include "presentation/camera_follow.h"
-#include "presentation/clock_toggle.h"
+#include "presentation/setting_switch.h"
 #include "presentation/snap_camera_once.h"
 #include "presentation/world_pin.h"
 #include "scenes/economy_widgets.h"

@@ -6,7 +6,7 @@
 #include "flow/pause_menu.h"
 #include "player/player_movement.h"
 #include "presentation/audio_manager.h"
-#include "presentation/clock_toggle.h"
+#include "presentation/setting_switch.h"
 #include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
 

@@ -21,7 +21,7 @@
 #include "flow/flow_classes.h"
 #include "flow/lv_button.h"
 #include "mechanics/save_box_position.h"
-#include "presentation/clock_toggle.h"
+#include "presentation/setting_switch.h"
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
 

@@ -1,4 +1,4 @@
-#include "presentation/clock_toggle.h"
+#include "presentation/setting_switch.h"
 
 #include "core/pref_keys.h"
 #include "engine/log.h"
