@@ -44,6 +44,7 @@ void ControlsManager::Start() {
 
 void ControlsManager::SetFlags(bool joystick, bool sides, bool buttons) {
   PlayerMovement* driver = movementScript.Get();
+  if (!driver && storeOnly) return;
   if (!driver) return ReportMissingReference(*this, "ControlsManager", "movementScript");
   driver->isJoyStick = joystick;
   driver->isSides = sides;

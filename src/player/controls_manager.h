@@ -13,6 +13,9 @@ class Toggle;
 class ControlsManager : public Behaviour {
  public:
   Ref<PlayerMovement> movementScript;
+  // Set on a screen without a character (the settings screen): the choice is only stored, and
+  // no driver is missed.
+  bool storeOnly = false;
   Ref<Toggle> JoystickToggle;
   Ref<Toggle> SidesToggle;
   Ref<Toggle> ButtonsToggle;

@@ -1,32 +1,20 @@
 #include "presentation/setting_switch.h"
 
-#include "core/pref_keys.h"
-#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 
 namespace sky {
 
-void ClockToggle::Start() {
-  if (Toggle* t = toggle.Get())
-    t->SetIsOnWithoutNotify(prefkeys::kTimerOn.Get(scene().prefs()) == 1);
-  ShowState();
-}
-
-void ClockToggle::Apply(bool on) {
-  prefkeys::kTimerOn.Set(scene().prefs(), on ? 1 : 0);
-  if (GameObject* g = timerCanvas.Get()) g->SetActive(on);
-  Log::Info(on ? "Timer Toggle is on" : "Timer Off");
-  ShowState();
-}
-
-void ClockToggle::ShowState() {
+void OnOffLabel::LateUpdate() {
   const Toggle* t = toggle.Get();
-  if (Text* s = state.Get(); s && t) s->text = t->isOn() ? "On" : "Off";
+  Text* s = state.Get();
+  if (!t || !s) return;
+  s->text = t->isOn() ? onText : offText;
 }
 
-ClockToggle& AddClockToggle(Scene& scene, Transform* page, RectDef rect, GameObject& timerCanvas) {
-  GameObject& row = CreateUiObject(scene, "ClockToggle", page, rect);
+Toggle& AddSettingSwitch(Scene& scene, Transform* page, const std::string& name,
+                         const std::string& label, RectDef rect) {
+  GameObject& row = CreateUiObject(scene, name, page, rect);
   row.AddComponent<Image>(
       ImageDef{.color = UiPalette::kControl, .look = ImageLook::Rounded, .cornerRadius = 36});
   auto& toggle = row.AddComponent<Toggle>();
@@ -39,17 +27,16 @@ ClockToggle& AddClockToggle(Scene& scene, Transform* page, RectDef rect, GameObj
                                                        .raycastTarget = false}));
   CreateUiObject(scene, "Label", &row.transform(), RectDef::Fill(30))
       .AddComponent<Text>(
-          TextDef{.text = "Level clock", .fontSize = 48, .alignment = TextAnchor::MiddleLeft});
-  auto& clock = row.AddComponent<ClockToggle>();
-  clock.toggle = toggle;
-  toggle.onValueChanged.AddListener([&clock](bool on) { clock.Apply(on); });
-  clock.timerCanvas = timerCanvas;
-  clock.state = CreateUiObject(scene, "State", &row.transform(), RectDef::Fill(30))
-                    .AddComponent<Text>(TextDef{.fontSize = 48,
+          TextDef{.text = label, .fontSize = 44, .alignment = TextAnchor::MiddleLeft});
+  auto& state = row.AddComponent<OnOffLabel>();
+  state.toggle = toggle;
+  state.state = CreateUiObject(scene, "State", &row.transform(), RectDef::Fill(30))
+                    .AddComponent<Text>(TextDef{.fontSize = 44,
                                                 .color = UiPalette::kAccent,
                                                 .alignment = TextAnchor::MiddleRight,
                                                 .bold = true});
-  return clock;
+  toggle.onValueChanged.AddListener([&state](bool) { state.LateUpdate(); });
+  return toggle;
 }
 
 }  // namespace sky

@@ -1,7 +1,9 @@
 #pragma once
-// The level clock's on/off switch on the pause menu's settings page. It shows the stored setting
-// "TimerON" when the level starts and, when the player flips it, stores the new value and shows
-// or hides the clock's group at once (even while paused). Nothing is stored until it is flipped.
+// A settings switch row: a rounded on/off control with its label on the left and "On" or "Off"
+// on the right. The state text follows the switch every frame, so it is right whoever flips it
+// (a finger, a key, the page reading the store), at once and while the game is paused.
+
+#include <string>
 
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
@@ -12,21 +14,20 @@ class Scene;
 class Text;
 class Toggle;
 
-class ClockToggle : public Behaviour {
+class OnOffLabel : public Behaviour {
  public:
   Ref<Toggle> toggle;
-  Ref<GameObject> timerCanvas;  // the group holding the clock's labels
-  Ref<Text> state;              // "On" / "Off" beside the switch; optional
+  Ref<Text> state;
+  const char* onText = "On";
+  const char* offText = "Off";
 
-  void Start() override;
-  // Bound to the toggle's value change: stores the setting and shows or hides the clock.
-  void Apply(bool on);
-
- private:
-  void ShowState();
+  void Start() override { LateUpdate(); }
+  void LateUpdate() override;
 };
 
-// A "Level clock" switch named "ClockToggle" at `rect` under `page`, driving `timerCanvas`.
-ClockToggle& AddClockToggle(Scene& scene, Transform* page, RectDef rect, GameObject& timerCanvas);
+// A switch row named `name` at `rect` under `page`, showing `label`. Its state text is the child
+// "State".
+Toggle& AddSettingSwitch(Scene& scene, Transform* page, const std::string& name,
+                         const std::string& label, RectDef rect);
 
 }  // namespace sky

@@ -29,7 +29,6 @@
 #include "player/hold_character_while_open.h"
 #include "player/player_movement.h"
 #include "presentation/camera_follow.h"
-#include "presentation/setting_switch.h"
 #include "presentation/snap_camera_once.h"
 #include "presentation/world_pin.h"
 #include "scenes/economy_widgets.h"
@@ -236,9 +235,6 @@ void BuildMapScene(Scene& scene) {
     if (GameObject* timer = menu->TimerCanvas.Get()) timer->SetActive(false);
     menu->TimerCanvas = Ref<GameObject>();
   }
-  // The clock switch still stores the setting for the levels, but shows no clock here.
-  if (ClockToggle* clockSwitch = scene.FindObjectOfType<ClockToggle>(true))
-    clockSwitch->timerCanvas = Ref<GameObject>();
   for (Transform* child : hud->children())
     if (child->gameObject().name == "Shield") child->gameObject().SetActive(false);
 

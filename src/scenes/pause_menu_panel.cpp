@@ -6,9 +6,9 @@
 #include "flow/pause_menu.h"
 #include "player/player_movement.h"
 #include "presentation/audio_manager.h"
-#include "presentation/setting_switch.h"
 #include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
+#include "scenes/settings_page_panel.h"
 
 namespace sky {
 
@@ -30,15 +30,16 @@ PauseMenu& BuildPauseMenu(Scene& scene, const PauseMenuDef& def) {
   // hidden, it would not start with the level (no stored volumes, timer setting or scheme) and
   // could not be found to hide the pause button at the finish.
   auto& menu = def.hud->AddComponent<PauseMenu>();
-  auto page = [&](const char* name, const char* title) -> GameObject& {
+  auto page = [&](const char* name, const char* title, Vec2 size) -> GameObject& {
     GameObject& p = CreateUiObject(scene, name, &pauseUi.transform(),
-                                   RectDef::Place({0.5f, 0.5f}, {0, 0}, {1000, 820}));
+                                   RectDef::Place({0.5f, 0.5f}, {0, 0}, size));
     p.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
                                    .look = ImageLook::Rounded,
                                    .cornerRadius = 48,
                                    .outlineWidth = 4,
                                    .outlineColor = UiPalette::kPanelRim});
-    CreateUiObject(scene, "Title", &p.transform(), RectDef::Place({0.5f, 1}, {0, -50}, {900, 100}))
+    CreateUiObject(scene, "Title", &p.transform(),
+                   RectDef::Place({0.5f, 1}, {0, -50}, {size.x - 100, 100}))
         .AddComponent<Text>(TextDef{.text = title, .fontSize = 72, .bold = true});
     return p;
   };
@@ -53,7 +54,7 @@ PauseMenu& BuildPauseMenu(Scene& scene, const PauseMenuDef& def) {
     return menuButtonAt(parent, name, label, RectDef::Place({0.5f, 1}, {0, y}, {560, 120}), accent,
                         52);
   };
-  GameObject& mainPage = page("PausePanel", "Paused");
+  GameObject& mainPage = page("PausePanel", "Paused", {1000, 820});
   RowStack rows(-180, 20);
   Button& resume = menuButton(mainPage, "ResumeButton", "Resume", rows.Next(120), true);
   resume.onClick.AddListener([&menu] { menu.Resume(); });
@@ -66,20 +67,31 @@ PauseMenu& BuildPauseMenu(Scene& scene, const PauseMenuDef& def) {
       AddVolumeSlider(scene, &mainPage.transform(), "MusicSlider", "Music", rows.Next(70));
   menu.soundEffectsSlider =
       AddVolumeSlider(scene, &mainPage.transform(), "SoundsSlider", "Sounds", rows.Next(70));
-  GameObject& settingsPage = page("SettingsPage", "Settings");
+  // The settings page: the display switches down the left with Controls and Back under them,
+  // the age question on the right.
+  GameObject& settingsPage = page("SettingsPage", "Settings", {1400, 900});
   // Settings sits in the panel's top-right corner.
   menuButtonAt(mainPage, "SettingsButton", "Settings",
                RectDef::Place({1, 1}, {-30, -30}, {220, 120}), false, 36)
       .onClick.AddListener([&menu] { menu.GoToSettings(); });
-  RowStack settingsRows(-190, 30);
-  AddClockToggle(scene, &settingsPage.transform(),
-                 RectDef::Place({0.5f, 1}, {0, settingsRows.Next(120)}, {560, 120}),
-                 *def.timerGroup);
-  Button& toControls = menuButton(settingsPage, "ControlsButtonInSettings", "Controls",
-                                  settingsRows.Next(120), false);
+  constexpr float kLeftX = -300, kRightX = 380;
+  auto left = [&](float y) { return RectDef::Place({0.5f, 1}, {kLeftX, y}, {640, 120}); };
+  RowStack settingsRows(-180, 20);
+  const float row0 = settingsRows.Next(120);
+  const float row1 = settingsRows.Next(120);
+  const float row2 = settingsRows.Next(120);
+  AddSettingsWidgets(scene, {.page = &settingsPage,
+                             .postProcessing = left(row0),
+                             .frameRate = left(row1),
+                             .clock = left(row2),
+                             .ageButton = RectDef::Place({0.5f, 1}, {kRightX, row0}, {480, 120}),
+                             .panelParent = &pauseUi.transform(),
+                             .pauseMenu = &menu});
+  Button& toControls = menuButtonAt(settingsPage, "ControlsButtonInSettings", "Controls",
+                                    left(settingsRows.Next(120)), false, 52);
   toControls.onClick.AddListener([&menu] { menu.GoToControls(); });
   Button& backToPause =
-      menuButton(settingsPage, "BackToPause", "Back", settingsRows.Next(120), true);
+      menuButtonAt(settingsPage, "BackToPause", "Back", left(settingsRows.Next(120)), true, 52);
   backToPause.onClick.AddListener([&menu] { menu.GoBackToPauseMenu(); });
   AddMenuKeys(settingsPage, &toControls, &backToPause);
   settingsPage.SetActive(false);

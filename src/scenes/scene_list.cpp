@@ -13,6 +13,7 @@
 #include "scenes/game_levels.h"
 #include "scenes/map_scene.h"
 #include "scenes/placeholder_screen.h"
+#include "scenes/settings_screen.h"
 #include "scenes/shop_screen.h"
 #include "scenes/title_screens.h"
 
@@ -29,7 +30,7 @@ void BuildScene(Scene& scene, int i, const MapLevelOptions& level) {
   if (i == scenes::kCredits) return BuildCreditsScreen(scene);
   if (i == scenes::kTitleMenu) return BuildTitleMenu(scene);
   if (i == scenes::kLeaderboards) return BuildComingSoonScreen(scene, i);
-  if (i == scenes::kSettings) return BuildComingSoonScreen(scene, i);
+  if (i == scenes::kSettings) return BuildSettingsScreen(scene);
   BuildPlaceholderScene(scene, i);
 }
 

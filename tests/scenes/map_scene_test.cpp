@@ -20,8 +20,9 @@
 #include "flow/ad_panel.h"
 #include "flow/flow_classes.h"
 #include "flow/lv_button.h"
+#include "flow/pause_menu.h"
+#include "flow/settings_scene.h"
 #include "mechanics/save_box_position.h"
-#include "presentation/setting_switch.h"
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
 
@@ -90,10 +91,16 @@ TEST_F(MapSceneTest, AFreshStoreShowsLevelOneReadyAndEveryOtherLevelLockedOrComi
 
 TEST_F(MapSceneTest, TheClockSwitchShowsNoClockOnTheMap) {
   Open();
-  ClockToggle* clock = scene.FindObjectOfType<ClockToggle>(true);
-  ASSERT_NE(clock, nullptr);
-  EXPECT_FALSE(clock->timerCanvas);
-  clock->toggle->SetIsOn(true);
+  PauseMenu* menu = scene.FindObjectOfType<PauseMenu>(true);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->TimerCanvas);
+  menu->Pause();
+  menu->GoToSettings();
+  scene.RunFrame(kDt);
+  SettingsScene* settings = scene.FindObjectOfType<SettingsScene>();
+  ASSERT_NE(settings, nullptr);
+  settings->timerToggle->SetIsOn(true);
+  scene.RunFrame(kDt);
   EXPECT_EQ(scene.prefs().GetInt("TimerON"), 1);
   EXPECT_EQ(scene.Find("TimerCanvas"), nullptr);
 }
