@@ -26,13 +26,13 @@ GameObject& BuildAgePanel(Scene& scene, Transform* parent, SettingsScene& settin
             .wrap = true});
   constexpr float kWidth = 420, kGap = 60;
   Button& yes = AddLabelledButton(
-      scene, p, "AgeYes", RectDef::Place({0.5f, 0}, {CentredColumn(0, 2, kWidth, kGap), 70},
-                                         {kWidth, 130}),
-      "Yes", {.fontSize = 52, .cornerRadius = 40});
+      scene, p, "AgeYes",
+      RectDef::Place({0.5f, 0}, {CentredColumn(0, 2, kWidth, kGap), 70}, {kWidth, 130}), "Yes",
+      {.fontSize = 52, .cornerRadius = 40});
   Button& no = AddLabelledButton(
-      scene, p, "AgeNo", RectDef::Place({0.5f, 0}, {CentredColumn(1, 2, kWidth, kGap), 70},
-                                        {kWidth, 130}),
-      "No", {.accent = false, .fontSize = 52, .cornerRadius = 40});
+      scene, p, "AgeNo",
+      RectDef::Place({0.5f, 0}, {CentredColumn(1, 2, kWidth, kGap), 70}, {kWidth, 130}), "No",
+      {.accent = false, .fontSize = 52, .cornerRadius = 40});
   yes.onClick.AddListener([&settings] { settings.BackFromAgeSettingsYes(); });
   no.onClick.AddListener([&settings] { settings.BackFromAgeSettingsNo(); });
   // Only an answer closes it, so there is no way back by Escape.

@@ -16,8 +16,8 @@ class Toggle;
 class Transform;
 
 struct SettingsWidgetsDef {
-  GameObject* page = nullptr;       // gets the SettingsScene; hidden while the age panel shows
-  RectDef postProcessing;           // the three switch rows and the age button, on the page
+  GameObject* page = nullptr;  // gets the SettingsScene; hidden while the age panel shows
+  RectDef postProcessing;      // the three switch rows and the age button, on the page
   RectDef frameRate;
   RectDef clock;
   RectDef ageButton;
