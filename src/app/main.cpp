@@ -5,11 +5,13 @@
 #include <string_view>
 #include <utility>
 
+#include "core/browser.h"
 #include "core/game_config.h"
 #include "core/layers.h"
 #include "engine/app.h"
 #include "engine/scene.h"
 #include "flow/pause_menu.h"
+#include "platform/sdl_browser.h"
 #include "presentation/art/palette.h"
 #include "presentation/skin_pictures.h"
 #include "scenes/game_levels.h"
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
   }
   sky::RegisterGameLayers();
   sky::InstallGameConfig(sky::GameConfig::Load(sky::AssetsDir() / "config.json"));
+  // A run without a window opens no browser: the stand-in only logs the address.
+  if (!options->headless) sky::InstallBrowser(sky::MakeSdlBrowser());
   sky::AppContent content;
   content.scenes = sky::BuildSceneList({.developerMode = options->dev});
   content.onStart = sky::CreateLongLivedObjects;

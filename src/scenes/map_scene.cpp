@@ -29,6 +29,7 @@
 #include "player/hold_character_while_open.h"
 #include "player/player_movement.h"
 #include "presentation/camera_follow.h"
+#include "presentation/save_shader_texture.h"
 #include "presentation/snap_camera_once.h"
 #include "presentation/world_pin.h"
 #include "scenes/economy_widgets.h"
@@ -333,6 +334,8 @@ void BuildMapScene(Scene& scene) {
                                         .fontSize = 32,
                                         .color = UiPalette::kTextDim,
                                         .alignment = TextAnchor::MiddleLeft});
+    // The skin table's picture, written at start and on the space key.
+    AddSkinLookupExport(scene);
   }
   // Restarting the map means nothing, so on the map the pause menu's second choice is the shop:
   // a keyboard or a gamepad reaches it from here too.

@@ -5,6 +5,7 @@
 #include "flow/level_loader.h"
 #include "player/controls_manager.h"
 #include "player/controls_page.h"
+#include "presentation/open_link.h"
 #include "scenes/controls_page_panel.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_layout.h"
@@ -48,6 +49,20 @@ void BuildSettingsScreen(Scene& scene) {
                              .clock = LeftRow(row2),
                              .ageButton = LeftRow(row3),
                              .panelParent = root});
+  // The maker's video channel and the game's store page, side by side under the age question.
+  auto& links = page.AddComponent<OpenLink>();
+  const float row4 = rows.Next(kRowHeight);
+  const float half = (kColumnWidth - 20) / 2;
+  AddLabelledButton(
+      scene, p, "VideoChannelButton",
+      RectDef::Place({0.5f, 1}, {-kColumnX - (half + 20) / 2, row4}, {half, kRowHeight}),
+      "Video channel", {.accent = false, .fontSize = 40, .cornerRadius = 36})
+      .onClick.AddListener([&links] { links.OpenVideoChannel(); });
+  AddLabelledButton(
+      scene, p, "StorePageButton",
+      RectDef::Place({0.5f, 1}, {-kColumnX + (half + 20) / 2, row4}, {half, kRowHeight}),
+      "Store page", {.accent = false, .fontSize = 40, .cornerRadius = 36})
+      .onClick.AddListener([&links] { links.OpenStorePage(); });
 
   // The controls page, as a level shows it, with the scheme chooser storing the choice.
   auto& chooser = canvas.AddComponent<ControlsManager>();
