@@ -59,10 +59,15 @@ TEST_F(PlaceholderScreensTest, TheScreensToComeLeadBackToTheTitleMenu) {
   }
 }
 
-// Level 3 has no map yet: its placeholder names it and leads on to level 4 once levels 1 and 2
-// are done, and back to the map in any case.
+// A level without a map: the shipped levels with level 3's map left out, so the placeholder names
+// it and leads on to level 4 once levels 1 and 2 are done, and back to the map in any case.
 TEST_F(PlaceholderScreensTest, ALevelStillToComeNamesItselfAndLeadsOn) {
-  setenv("SKYLIFT_ASSETS", (std::filesystem::path(SKYLIFT_SOURCE_DIR) / "assets").c_str(), 1);
+  namespace fs = std::filesystem;
+  const fs::path assets = fs::path(::testing::TempDir()) / "assets_without_level03";
+  fs::remove_all(assets);
+  fs::copy(fs::path(SKYLIFT_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  fs::remove(assets / "levels" / "level03.tmj");
+  setenv("SKYLIFT_ASSETS", assets.c_str(), 1);
   const int level3 = scenes::LevelToBuildIndex(3);
   Open(level3);
   EXPECT_EQ(PanelText("Title"), "Level 3");
@@ -82,6 +87,7 @@ TEST_F(PlaceholderScreensTest, ALevelStillToComeNamesItselfAndLeadsOn) {
   Run(1.05f);
   EXPECT_EQ(scene.buildIndex(), scenes::LevelToBuildIndex(4));
   unsetenv("SKYLIFT_ASSETS");
+  fs::remove_all(assets);
 }
 
 }  // namespace
