@@ -391,4 +391,9 @@ std::map<std::string, ClipPtr> GameClips() {
   return clips;
 }
 
+const ClipPtr& BeamHumClip() {
+  static const ClipPtr hum = LaserHum();
+  return hum;
+}
+
 }  // namespace sky

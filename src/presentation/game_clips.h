@@ -21,5 +21,7 @@
 namespace sky {
 
 std::map<std::string, ClipPtr> GameClips();
+// "LaserHum" alone, made on first use and shared by every beam that hums.
+const ClipPtr& BeamHumClip();
 
 }  // namespace sky

@@ -124,6 +124,33 @@ void LineRenderer::SetPosition(int index, Vec3 position) {
     return;
   }
   settings.positions[static_cast<size_t>(index)] = position;
+  if (static_cast<size_t>(index) < pins_.size())
+    if (const GameObject* o = pins_[static_cast<size_t>(index)].object.Get())
+      pins_[static_cast<size_t>(index)].local = o->transform().InverseTransformPoint(position.xy());
+}
+
+void LineRenderer::PinPosition(int index, GameObject* object) {
+  if (index < 0 || index >= positionCount()) {
+    Log::Error("LineRenderer on '" + name() + "': PinPosition index " + std::to_string(index) +
+               " is outside 0.." + std::to_string(positionCount() - 1));
+    return;
+  }
+  const size_t i = static_cast<size_t>(index);
+  if (pins_.size() <= i) pins_.resize(i + 1);
+  pins_[i].object = object;
+  if (object)
+    pins_[i].local = object->transform().InverseTransformPoint(settings.positions[i].xy());
+}
+
+Vec3 LineRenderer::DrawnPosition(int index, float alpha) const {
+  if (index < 0 || index >= positionCount()) return {};
+  const size_t i = static_cast<size_t>(index);
+  const Vec3 p = settings.positions[i];
+  if (i >= pins_.size()) return p;
+  const GameObject* o = pins_[i].object.Get();
+  if (!o) return p;
+  const Vec2 drawn = DrawPose(o->transform(), alpha).Apply(pins_[i].local);
+  return {drawn.x, drawn.y, p.z};
 }
 
 Vec3 LineRenderer::GetPosition(int index) const {
@@ -137,6 +164,9 @@ Vec3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::SetPositions(std::span<const Vec3> positions) {
   settings.positions.assign(positions.begin(), positions.end());
+  for (size_t i = 0; i < pins_.size() && i < settings.positions.size(); ++i)
+    if (const GameObject* o = pins_[i].object.Get())
+      pins_[i].local = o->transform().InverseTransformPoint(settings.positions[i].xy());
 }
 
 float LineRenderer::PatternPeriod() const {
@@ -172,7 +202,8 @@ Bounds LineRenderer::drawnBounds() const {
 void LineRenderer::Draw(DrawContext& ctx) const {
   if (settings.positions.size() < 2) return;
   std::vector<Vec2> points;
-  for (const Vec3& p : settings.positions) points.push_back(ctx.WorldToPixel(p.xy()));
+  for (int i = 0; i < positionCount(); ++i)
+    points.push_back(ctx.WorldToPixel(DrawnPosition(i, ctx.alpha).xy()));
   LineBuilder line(ctx.painter, settings, std::move(points), ctx.pixelsPerUnit);
   const float length = line.length();
   if (length <= 0) return;

@@ -60,6 +60,15 @@ class LineRenderer : public Drawable {
   Vec3 GetPosition(int index) const;  // the origin for a bad index (logged)
   void SetPositions(std::span<const Vec3> positions);
 
+  // Pins point `index` to `object`: the point is drawn where the object is drawn (its blended
+  // pose, see DrawPose), in the place relative to the object it had when last set, so a line
+  // between moving bodies never trails them by a step. Set the point after pinning it (each
+  // SetPosition measures that place anew); a null object unpins it.
+  void PinPosition(int index, GameObject* object);
+  // Where point `index` is drawn at the interpolation `alpha`: its set position, or for a pinned
+  // point that follows its object's drawn pose. The origin for a bad index.
+  Vec3 DrawnPosition(int index, float alpha) const;
+
   // The repeat of the pattern in world units (patternLength, or one derived from the width).
   float PatternPeriod() const;
 
@@ -70,6 +79,13 @@ class LineRenderer : public Drawable {
   Bounds bounds() const override;
   Bounds drawnBounds() const override;
   void Draw(DrawContext& ctx) const override;
+
+ private:
+  struct Pin {
+    Ref<GameObject> object;
+    Vec2 local{};  // the point in the object's space, as last set
+  };
+  std::vector<Pin> pins_;  // by point; empty while nothing is pinned
 };
 
 }  // namespace sky
