@@ -10,6 +10,7 @@ void RegisterPlayerClasses(LevelClassRegistry& registry) {
   registry.Register(SwitchClass());
   registry.Register(MagnetHintClass());
   registry.Register(MoveHintClass());
+  registry.Register(ConnectBoxClass());
 }
 
 }  // namespace sky

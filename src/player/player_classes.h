@@ -5,6 +5,9 @@
 //   Box         a movable crate the magnet can carry; its size is the rectangle's.
 //   Switch      a gravity switch station; the character toggles earth and moon mode within one
 //               unit of it, with the switch button and a hint on the HUD.
+//   ConnectBox  a Box that stretches a solid light beam to its target box (another Box or
+//               ConnectBox), with the layers that cut it or keep it from connecting, whether the
+//               character passes through it, and up to four boxes it lets through.
 //   MagnetHint  the magnet tutorial's hint zone: the magnet control pulses and a hint line names
 //               it while the character is inside.
 
@@ -23,6 +26,7 @@ ClassSpec PlayerStartClass();
 ClassSpec BoxClass();
 ClassSpec SwitchClass();
 ClassSpec MagnetHintClass();
+ClassSpec ConnectBoxClass();
 
 // A station's own prompt on the rig's HUD: the switch button in the bottom-right block and the
 // hint text, both hidden until the character is in reach. The Switch class links every station

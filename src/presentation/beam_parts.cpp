@@ -1,5 +1,6 @@
 #include "presentation/beam_parts.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene.h"
@@ -84,6 +85,22 @@ std::vector<Ref<GameObject>> BeamIgnoreList(const LevelObject& o) {
     if (GameObject* g = o.Object("IgnoreObjectLaserCollision" + std::to_string(i)))
       list.emplace_back(g);
   return list;
+}
+
+bool SegmentBlocked(const Physics2D& physics, Vec2 from, Vec2 to, LayerMask mask,
+                    std::initializer_list<const GameObject*> ends) {
+  const Vec2 along = to - from;
+  const float length = along.Length();
+  if (!(length > 0) || mask == LayerMask::Nothing()) return false;
+  auto isEnd = [&](const GameObject& o) {
+    return std::find(ends.begin(), ends.end(), &o) != ends.end();
+  };
+  for (const RaycastHit2D& hit : physics.RaycastAll(from, along / length, length, mask)) {
+    if (isEnd(hit.collider->gameObject())) continue;
+    if (const Rigidbody2D* body = hit.rigidbody(); body && isEnd(body->gameObject())) continue;
+    return true;
+  }
+  return false;
 }
 
 void PlayBeamSound(const Component& from, std::string_view name) {

@@ -14,6 +14,7 @@
 // IgnoreLaserCollision, the tether beams and any later kind find a beam's collider from the
 // beam's object through BeamEdgeOf.
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,12 @@ void ApplyBeamIgnoreRules(const Component& who, EdgeCollider2D& edge, bool colli
 inline constexpr int kBeamIgnoreSlots = 4;
 std::vector<FieldSpec> BeamIgnoreListFields();
 std::vector<Ref<GameObject>> BeamIgnoreList(const LevelObject& o);
+
+// The line test of a beam between two objects: whether the segment from `from` to `to` crosses
+// a collider on `mask` other than those of the `ends` (null entries skipped) and of the bodies
+// they ride on, which a line from centre to centre always meets.
+bool SegmentBlocked(const Physics2D& physics, Vec2 from, Vec2 to, LayerMask mask,
+                    std::initializer_list<const GameObject*> ends);
 
 // Plays "LaserOn", "LaserOff" (or any name) through the scene's sound player, if it has one.
 void PlayBeamSound(const Component& from, std::string_view name);
