@@ -34,7 +34,9 @@ void ConnectBox::Update() {
   EdgeCollider2D* edge = edgeCollider.Get();
   if (!far || !line || !edge)
     return ReportMissingReference(*this, "ConnectBox",
-                                  !far ? "target" : !line ? "lr" : "edgeCollider");
+                                  !far    ? "target"
+                                  : !line ? "lr"
+                                          : "edgeCollider");
   const GrabController* magnet = grabControllerScript.Get();
   if (!magnet) return ReportMissingReference(*this, "ConnectBox", "grabControllerScript");
 

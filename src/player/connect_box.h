@@ -4,9 +4,9 @@
 // box moving into the segment does not cut it (the beam runs on through that box), but ground
 // does. While the magnet holds either end box the beam is hidden and not solid.
 //
-// The line is drawn on the box; the edge collider sits on an object of its own at the world origin (see
-// beam_parts.h), since their points are world coordinates. The sound player plays "LaserOn" when
-// a frame switches the collider on and "LaserOff" when a beam that was on is cut; a beam that
+// The line is drawn on the box; the edge collider sits on an object of its own at the world origin
+// (see beam_parts.h), since their points are world coordinates. The sound player plays "LaserOn"
+// when a frame switches the collider on and "LaserOff" when a beam that was on is cut; a beam that
 // stays cut stays silent.
 
 #include <vector>

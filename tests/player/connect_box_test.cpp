@@ -228,13 +228,14 @@ TEST(ConnectBox, TheIgnoreRulesLetTheCharacterAndOnlyTheListedBoxesThrough) {
     if (c.listBox3) props.push_back(ObjectProperty("IgnoreObjectLaserCollision2", 3));
     // A bridge at y 3 between two pillars, and box 3 dropped onto its middle; box 4 is never
     // listed.
-    TetherScene s({TetherFrom(3, props), BoxAt(2, {3, 3}), BoxAt(3, {0, 5}), BoxAt(4, {1, 5})},
-                  {MapObject(101, "", {-3, 1.25f}, {1, 2.5f}), MapObject(102, "", {3, 1.25f}, {1, 2.5f})});
+    TetherScene s(
+        {TetherFrom(3, props), BoxAt(2, {3, 3}), BoxAt(3, {0, 5}), BoxAt(4, {1, 5})},
+        {MapObject(101, "", {-3, 1.25f}, {1, 2.5f}), MapObject(102, "", {3, 1.25f}, {1, 2.5f})});
     s.Frames(90);
     Physics2D& physics = s.scene.physics();
     EdgeCollider2D& edge = *s.tether->edgeCollider;
-    const std::string label = std::to_string(c.collideWithPlayer) + std::to_string(c.collideWithObjects) +
-                              std::to_string(c.listBox3);
+    const std::string label = std::to_string(c.collideWithPlayer) +
+                              std::to_string(c.collideWithObjects) + std::to_string(c.listBox3);
     EXPECT_TRUE(s.On()) << label;
     EXPECT_EQ(physics.GetIgnoreCollision(edge, *s.body), c.playerIgnored) << label;
     EXPECT_EQ(physics.GetIgnoreCollision(edge, *s.placed[3]->GetComponent<BoxCollider2D>()),
