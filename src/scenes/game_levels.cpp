@@ -188,7 +188,8 @@ std::string LevelTitle(int level) {
   return {};
 }
 
-void BuildErrorScreen(Scene& scene, const std::string& message, int backScene) {
+void BuildErrorScreen(Scene& scene, const std::string& message, int backScene,
+                      std::string_view heading) {
   Log::Error(message);
   GameObject& cam = scene.CreateObject("Main Camera");
   cam.tag = "MainCamera";
@@ -202,21 +203,24 @@ void BuildErrorScreen(Scene& scene, const std::string& message, int backScene) {
                                      .outlineColor = UiPalette::kAccent});
   GameObject& title = CreateUiObject(scene, "Title", &panel.transform(),
                                      RectDef::Place({0.5f, 1}, {0, -90}, {1400, 100}));
-  title.AddComponent<Text>(
-      TextDef{.text = "This level could not be loaded", .fontSize = 64, .bold = true});
+  title.AddComponent<Text>(TextDef{.text = std::string(heading), .fontSize = 64, .bold = true});
   GameObject& text = CreateUiObject(scene, "Message", &panel.transform(), RectDef::Fill(120));
   text.AddComponent<Text>(TextDef{.text = message, .fontSize = 36, .wrap = true});
-  AddLabelledButton(scene, &panel.transform(), "BackButton",
-                    RectDef::Place({0.5f, 0}, {0, 110}, {420, 130}), "Back")
-      .onClick.AddListener([&scene, backScene] { scene.LoadScene(backScene); });
+  Button& back = AddLabelledButton(scene, &panel.transform(), "BackButton",
+                                   RectDef::Place({0.5f, 0}, {0, 110}, {420, 130}), "Back");
+  back.onClick.AddListener([&scene, backScene] { scene.LoadScene(backScene); });
+  // Enter presses Back, and so do Escape and the gamepad's east button.
+  AddMenuKeys(canvas, &back, &back);
 }
 
 std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
   auto read = ReadGameMap(path);
   if (auto* problem = std::get_if<std::string>(&read)) {
     // Out of a broken level the way leads back to the map; out of a broken map, to the title.
-    BuildErrorScreen(scene, *problem,
-                     IsLevelSelectMap(path) ? scenes::kStartupTitle : scenes::kLevelSelect);
+    if (IsLevelSelectMap(path))
+      BuildErrorScreen(scene, *problem, scenes::kStartupTitle, "The level map could not be loaded");
+    else
+      BuildErrorScreen(scene, *problem, scenes::kLevelSelect);
     return std::nullopt;
   }
   const TiledMap& map = std::get<TiledMap>(read);

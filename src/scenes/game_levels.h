@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "core/scene_index.h"
@@ -63,10 +64,11 @@ void DressGround(GameObject& ground, const TiledObject& o);
 // shows the error screen instead and gives nullopt.
 std::optional<LevelRig> BuildMapWithRig(Scene& scene, const std::filesystem::path& path);
 
-// A screen that shows what is wrong with a map, with a way back (to the title unless another
-// build index is given).
+// A screen that shows what is wrong with a map under a heading, with a way back (to the title
+// unless another build index is given) by the button, Enter, Escape or the gamepad.
 void BuildErrorScreen(Scene& scene, const std::string& message,
-                      int backScene = scenes::kStartupTitle);
+                      int backScene = scenes::kStartupTitle,
+                      std::string_view heading = "This level could not be loaded");
 
 // Reads and validates every map in assets/levels. Prints one line per map to `out`; returns the
 // first problem, or nullopt when all maps are good.

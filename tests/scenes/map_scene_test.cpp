@@ -68,8 +68,14 @@ TEST_F(MapSceneTest, AMissingMapShowsTheErrorScreen) {
   std::filesystem::create_directories(empty / "levels");
   setenv("SKYLIFT_ASSETS", empty.c_str(), 1);
   Open();
-  EXPECT_NE(scene.Find("ErrorScreen"), nullptr);
+  GameObject* screen = scene.Find("ErrorScreen");
+  ASSERT_NE(screen, nullptr);
   EXPECT_EQ(scene.FindObjectOfType<LvButton>(), nullptr);
+  // It names the map, not a level, and Escape leads back by its Back button.
+  EXPECT_EQ(scene.Find("Title")->GetComponent<Text>()->text, "The level map could not be loaded");
+  const auto* keys = screen->GetComponent<FocusScope>();
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->cancelButton.Get(), scene.Find("BackButton")->GetComponent<Button>());
   std::filesystem::remove_all(empty);
 }
 
