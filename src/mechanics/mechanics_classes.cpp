@@ -10,6 +10,11 @@ void RegisterMechanicsClasses(LevelClassRegistry& registry) {
   registry.Register(HidePosClass());
   registry.Register(SolveSoundClass());
   registry.Register(TurretClass());
+  registry.Register(LaserClass());
+  registry.Register(LaserSwitchClass());
+  registry.Register(RgLasersClass());
+  registry.Register(LaserPostClass());
+  registry.Register(IgnoreLaserCollisionClass());
   registry.Register(BugBoxClass());
   registry.Register(BoxSpawnerClass());
   registry.Register(AlienMovementClass());

@@ -15,6 +15,24 @@
 //   Turret       a fixed gun that fires a bullet a second, from its first frame, toward aim
 //                (degrees counter-clockwise from +x) at speed units per second; a bullet that
 //                hits the character costs one shield, and any collider stops it.
+//   Laser        an emitter: a housing (the rectangle, or 1 x 0.5) whose beam runs straight up
+//                from its lens to the first GRoundLayer obstacle, at most 100 units; boxes pass
+//                through it and cut it.
+//   LaserSwitch  an eye that lights a beam toward the first partner on laserSwitchLayer it sees
+//                right, up, down, left or on a diagonal (in that order) with no WhatIsGround
+//                between; the line ends at LaserEnd (or the partner), the solid part at the
+//                partner. Other switches count as partners too.
+//   RgLasers     a post with a beam to its target (a LaserPost, a box, any object) while
+//                WhatIsGround does not block it and the magnet holds neither post: red
+//                (collideWithPlayer) stops the character, green lets it through; with
+//                collideWithObjects false the listed IgnoreObjectLaserCollision1..4 pass too.
+//                movable makes the post a crate the magnet carries.
+//   LaserPost    the far post of a red or green beam (movable: a crate).
+//   IgnoreLaserCollision  a crate like Box that the beams of laserCollider and _laserCollider
+//                (objects of any beam class) let through.
+//
+// Emitter and switch beams are on the Laser layer, which boxes pass (LetBoxesThroughLaserLayer);
+// red and green beams stop boxes unless told otherwise.
 //   Bug_Box      the box of a physics check rig: a crate that falls under plain gravity; its copies
 //                count themselves once they stop falling (the box named "Bug_Box" never does).
 //   boxSpawner   drops a copy of boxTemplate (a Bug_Box) at sstartBoxPos (else its own place)
@@ -41,6 +59,15 @@ ClassSpec OpenDoorClass();
 ClassSpec HidePosClass();
 ClassSpec SolveSoundClass();
 ClassSpec TurretClass();
+ClassSpec LaserClass();
+ClassSpec LaserSwitchClass();
+ClassSpec RgLasersClass();
+ClassSpec LaserPostClass();
+ClassSpec IgnoreLaserCollisionClass();
+
+// Boxes pass through the Laser layer's beams in this scene: a box cuts an emitter's beam rather
+// than being pushed by it.
+void LetBoxesThroughLaserLayer(Scene& scene);
 ClassSpec BugBoxClass();
 ClassSpec BoxSpawnerClass();
 ClassSpec AlienMovementClass();

@@ -115,6 +115,16 @@ class BeamFlow : public Behaviour {
 // A LineRenderer styled for the kind (plus a BeamFlow for patterned kinds) on the object.
 LineRenderer& AddBeamArt(GameObject& object, BeamKind kind);
 
+// What beams shine from, centred on the object:
+// a laser emitter's housing of `size` with its glowing lens in the middle of the top edge;
+void AddEmitterArt(GameObject& object, Vec2 size = {1, 0.5f},
+                   const PieceDef& def = {.sortingOrder = 20});
+// a laser switch's eye of `radius` with eight fins, one per direction it looks along;
+void AddLaserSwitchArt(GameObject& object, float radius = 0.35f,
+                       const PieceDef& def = {.sortingOrder = 20});
+// a post 0.34 x 0.8 of a red (round lamp) or green (diamond lamp) beam.
+void AddBeamPostArt(GameObject& object, BeamKind kind, const PieceDef& def = {.sortingOrder = 20});
+
 // ---- Pads and doors -------------------------------------------------------------------------
 
 struct PadArtDef {
