@@ -17,6 +17,8 @@ inline constexpr int Enemy = 7;
 inline constexpr int Bullet = 8;
 inline constexpr int Trigger = 9;
 inline constexpr int UI = 10;
+// Laser emitters' beams: boxes pass through them (a box cuts such a beam instead of resting on it).
+inline constexpr int EmitterBeam = 11;
 }  // namespace Layers
 
 // Names the game's layers in the engine's layer table. Calling it again changes nothing.

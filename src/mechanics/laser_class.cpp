@@ -27,9 +27,9 @@ ClassSpec LaserClass() {
             GameObject& shoot = o.scene().CreateObject("shootPoint", &emitter.transform());
             shoot.transform().SetLocalPosition({0, size.y * 0.5f - kLensDepth, 0});
             const Vec2 from = shoot.transform().position().xy();
-            const BeamParts beam = AddBeamParts(emitter, BeamKind::Emitter, Layers::Laser, from,
-                                                from + Vec2{0, Laser::kReach});
-            LetBoxesThroughLaserLayer(o.scene());
+            const BeamParts beam = AddBeamParts(emitter, BeamKind::Emitter, Layers::EmitterBeam,
+                                                from, from + Vec2{0, Laser::kReach});
+            o.scene().physics().SetLayerCollision(Layers::EmitterBeam, Layers::Box, false);
             auto& laser = emitter.AddComponent<Laser>();
             laser.lr = *beam.line;
             laser.shootPoint = shoot;
@@ -37,10 +37,6 @@ ClassSpec LaserClass() {
             laser.GRoundLayer = o.Mask("GRoundLayer");
           },
           ShapeRule::RectangleOrPoint};
-}
-
-void LetBoxesThroughLaserLayer(Scene& scene) {
-  scene.physics().SetLayerCollision(Layers::Laser, Layers::Box, false);
 }
 
 }  // namespace sky

@@ -29,7 +29,6 @@ ClassSpec LaserSwitchClass() {
             // Off until a partner lines up.
             beam.line->SetEnabled(false);
             beam.collider->SetEnabled(false);
-            LetBoxesThroughLaserLayer(o.scene());
             auto& sw = eye.AddComponent<LaserSwitch>();
             sw.laserSwitchLayer = o.Mask("laserSwitchLayer");
             sw.WhatIsGround = o.Mask("WhatIsGround");

@@ -31,8 +31,8 @@
 //   IgnoreLaserCollision  a crate like Box that the beams of laserCollider and _laserCollider
 //                (objects of any beam class) let through.
 //
-// Emitter and switch beams are on the Laser layer, which boxes pass (LetBoxesThroughLaserLayer);
-// red and green beams stop boxes unless told otherwise.
+// Emitter beams are on the EmitterBeam layer, which boxes pass (a box cuts such a beam instead);
+// switch, red and green beams are on the Laser layer, solid for boxes too unless told otherwise.
 //   Bug_Box      the box of a physics check rig: a crate that falls under plain gravity; its copies
 //                count themselves once they stop falling (the box named "Bug_Box" never does).
 //   boxSpawner   drops a copy of boxTemplate (a Bug_Box) at sstartBoxPos (else its own place)
@@ -64,10 +64,6 @@ ClassSpec LaserSwitchClass();
 ClassSpec RgLasersClass();
 ClassSpec LaserPostClass();
 ClassSpec IgnoreLaserCollisionClass();
-
-// Boxes pass through the Laser layer's beams in this scene: a box cuts an emitter's beam rather
-// than being pushed by it.
-void LetBoxesThroughLaserLayer(Scene& scene);
 ClassSpec BugBoxClass();
 ClassSpec BoxSpawnerClass();
 ClassSpec AlienMovementClass();

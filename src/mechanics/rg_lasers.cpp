@@ -29,7 +29,11 @@ void RgLasers::Awake() {
   if (edgeCollider) colliderPoints = edgeCollider->points();
   ApplyIgnoreRules();
   if (Player) grabControllerScript = Player->GetComponent<GrabController>();
-  onLastFrame_ = beamOn();
+  // Drawn where the posts are drawn (a carried or falling post's blended pose).
+  if (LineRenderer* line = lr.Get()) {
+    line->PinPosition(0, &gameObject());
+    line->PinPosition(1, target.Get());
+  }
 }
 
 void RgLasers::Update() {
@@ -50,7 +54,7 @@ void RgLasers::Update() {
   const Vec3 p = transform().position();
   const Vec3 t = target->transform().position();
   const Physics2D& physics = scene().physics();
-  if (!physics.Linecast(p.xy(), t.xy(), WhatIsGround)) {
+  if (!SegmentBlocked(physics, p.xy(), t.xy(), WhatIsGround, {&gameObject(), target.Get()})) {
     if (!edgeCollider->enabled()) {
       edgeCollider->SetEnabled(true);
       myAudioSource->SetEnabled(true);
@@ -69,7 +73,7 @@ void RgLasers::Update() {
     lr->SetEnabled(false);
   }
   // Nothing moves between the two casts, so the second one asks the same question again.
-  if (physics.Linecast(p.xy(), t.xy(), WhatIsGround)) {
+  if (SegmentBlocked(physics, p.xy(), t.xy(), WhatIsGround, {&gameObject(), target.Get()})) {
     lr->SetEnabled(false);
     if (edgeCollider->enabled()) {
       edgeCollider->SetEnabled(false);

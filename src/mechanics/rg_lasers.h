@@ -5,7 +5,8 @@
 // stops: false lets the character, or the objects listed in IgnoreObjectLaserCollision, through.
 //
 // "LaserOn" sounds when a shown beam's collider comes back on; "LaserOff" once when a beam that
-// was on goes off for a blockage, not again on every frame the blockage lasts.
+// was on at the end of the last frame goes off for a blockage, not again on every frame the
+// blockage lasts (and not at all for a beam blocked from the level's start).
 
 #include <vector>
 

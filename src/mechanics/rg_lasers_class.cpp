@@ -7,7 +7,9 @@
 #include "mechanics/rg_lasers.h"
 #include "player/player_classes.h"
 #include "presentation/art/pieces.h"
+#include "presentation/audio_manager.h"
 #include "presentation/beam_parts.h"
+#include "presentation/game_clips.h"
 
 namespace sky {
 
@@ -54,8 +56,7 @@ ClassSpec RgLasersClass() {
             GameObject* target = o.Object("target");
             const Vec2 from = post.transform().position().xy();
             const Vec2 to = target ? target->transform().position().xy() : from + Vec2{1, 0};
-            // Not on the Laser layer: these beams stop boxes unless told otherwise.
-            const BeamParts beam = AddBeamParts(post, kind, Layers::Default, from, to);
+            const BeamParts beam = AddBeamParts(post, kind, Layers::Laser, from, to);
             auto& rg = post.AddComponent<RgLasers>();
             rg.collideWithPlayer = o.Bool("collideWithPlayer");
             rg.collideWithObjects = o.Bool("collideWithObjects");
@@ -64,7 +65,12 @@ ClassSpec RgLasersClass() {
             rg.IgnoreObjectLaserCollision = BeamIgnoreList(o);
             rg.edgeCollider = *beam.collider;
             rg.lr = *beam.line;
-            rg.myAudioSource = post.AddComponent<AudioSource>();
+            rg.myAudioSource = post.AddComponent<AudioSource>(
+                AudioSourceDef{.clip = BeamHumClip(),
+                               .volume = 0.12f,
+                               .loop = true,
+                               .output = EnsureGameMixer(Mixer::Default()).effects,
+                               .playOnAwake = true});
           },
           ShapeRule::Anchor,
           [](LevelObject& o) {

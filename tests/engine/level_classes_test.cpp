@@ -81,7 +81,8 @@ TEST(LevelClasses, RefusesWhatCannotBeBuiltNamingObjectAndProperty) {
        ""},
       {R"({"id":2,"type":"Spot","x":0,"y":0,"properties":[{"name":"blockers","type":"string","value":"Ground, Grond"}]})",
        "lvl.tmj: object 2: property 'blockers': unknown layer 'Grond' (the layers are Default, "
-       "IgnoreRaycast, Ground, Player, Box, Laser, LaserSwitch, Enemy, Bullet, Trigger, UI)"},
+       "IgnoreRaycast, Ground, Player, Box, Laser, LaserSwitch, Enemy, Bullet, Trigger, UI, "
+       "EmitterBeam)"},
   };
   for (const Case& c : cases) {
     const auto problem = reg.Validate(Read(c.objects));

@@ -469,7 +469,7 @@ TEST(IgnoreLaserCollision, ACrateNamesUpToTwoBeamsOfAnyKind) {
       FarPost(),
       Obj(3, "RgLasers", {-3, 2}, {}, Ref("target", 4) + "," + Bool("collideWithPlayer", false)),
       Obj(4, "LaserPost", {3, 2}),
-      Obj(5, "LaserSwitch", {-10, 5}),
+      Obj(5, "LaserSwitch", {-10, 12}),
       Obj(6, "Laser", {10, 1}),
   };
   struct Case {
