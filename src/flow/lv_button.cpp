@@ -7,8 +7,8 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
-#include "flow/ad_panel.h"
 #include "flow/level_loader.h"
+#include "services/ad_panel.h"
 
 namespace sky {
 namespace {

@@ -14,7 +14,6 @@
 #include "engine/render/render.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
-#include "flow/ad_panel.h"
 #include "flow/display_time.h"
 #include "flow/flow_classes.h"
 #include "flow/game_manager.h"
@@ -37,6 +36,7 @@
 #include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/shop_screen.h"
+#include "services/ad_panel.h"
 
 namespace sky {
 namespace {

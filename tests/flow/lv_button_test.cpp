@@ -13,8 +13,8 @@
 #include "core/pref_keys.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
-#include "flow/ad_panel.h"
 #include "flow/level_select_fixture.h"
+#include "services/ad_panel.h"
 
 namespace sky {
 namespace {

@@ -12,9 +12,9 @@
 #include "core/scene_index.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
-#include "flow/ad_panel.h"
 #include "flow/level_select_fixture.h"
 #include "flow/lv_button.h"
+#include "services/ad_panel.h"
 
 namespace sky {
 namespace {

@@ -17,7 +17,6 @@
 #include "engine/render/render.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
-#include "flow/ad_panel.h"
 #include "flow/flow_classes.h"
 #include "flow/lv_button.h"
 #include "flow/pause_menu.h"
@@ -25,6 +24,7 @@
 #include "mechanics/save_box_position.h"
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
+#include "services/ad_panel.h"
 
 namespace sky {
 namespace {

@@ -1,4 +1,4 @@
-#include "flow/ad_panel.h"
+#include "services/ad_panel.h"
 
 #include <string>
 
