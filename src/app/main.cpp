@@ -14,6 +14,7 @@
 #include "platform/sdl_browser.h"
 #include "presentation/art/palette.h"
 #include "presentation/skin_pictures.h"
+#include "scenes/ad_screens.h"
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   sky::AppContent content;
   content.scenes = sky::BuildSceneList({.developerMode = options->dev});
   content.onStart = sky::CreateLongLivedObjects;
+  content.hook = sky::RunDeveloperHook;
   content.registerPictures = sky::RegisterSkinPictures;
   // The bars beside a picture that does not fill the window are the night sky's darkest blue.
   content.outsideColor = sky::Palette::kSkyTop;

@@ -188,6 +188,10 @@ class AppScriptHost final : public ScriptHost {
     if (app_.content_.click) return app_.content_.click(app_.scene(), name, whyNot);
     return ClickByName(app_.scene(), name, whyNot);
   }
+  bool Hook(std::string_view name, std::string_view args, std::string& whyNot) override {
+    if (app_.content_.hook) return app_.content_.hook(app_.scene(), name, args, whyNot);
+    return ScriptHost::Hook(name, args, whyNot);
+  }
   std::optional<ScriptSight> Look(std::string_view path) override {
     // Every object named by the first step, then their children named by each later step.
     std::vector<GameObject*> at;

@@ -83,6 +83,10 @@ struct AppContent {
   // Presses a UI object by name for `click NAME` in scripts; returns false with a reason.
   // Unset: the UI toolkit's ClickByName.
   std::function<bool(Scene&, std::string_view name, std::string& whyNot)> click;
+  // Runs a developer hook for `hook NAME ARGS` in scripts; returns false with a reason. Unset:
+  // the run has no hooks.
+  std::function<bool(Scene&, std::string_view name, std::string_view args, std::string& whyNot)>
+      hook;
   // Fills the bars outside the fitted picture (letterbox and pillarbox).
   Color outsideColor = Color::Black();
 };

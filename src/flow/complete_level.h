@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "services/ad_reward_targets.h"
 
 namespace sky {
 
@@ -36,7 +37,7 @@ class CompleteScreenAchievements {
   virtual void SetAchievements(Scene& scene) = 0;
 };
 
-class Complete_Level : public Behaviour {
+class Complete_Level : public Behaviour, public LevelCompleteAdOffer {
  public:
   std::vector<std::string> Skins;  // authored; not read
   Ref<Image> newSkin;
@@ -81,10 +82,11 @@ class Complete_Level : public Behaviour {
   static constexpr float kBeforeSupportUs = 2.f;
   static constexpr const char* kUnlockLine = "UnlockSkin------------";
 
+  bool skinOfferReady() const override { return skinReadyToUnlock; }
   // Pays the skin offer: the drawn skin becomes owned, free of charge.
-  void UnlockSkin();
+  void UnlockSkin() override;
   // Pays the doubled-coins bonus, at most once a second.
-  void GetCoins();
+  void GetCoins() override;
 
   void Awake() override;
   void Start() override;

@@ -13,6 +13,7 @@
 #include "flow/level_loader.h"
 #include "presentation/art/palette.h"
 #include "presentation/skin_pictures.h"
+#include "scenes/ad_screens.h"
 #include "scenes/economy_widgets.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_layout.h"
@@ -174,11 +175,11 @@ void BuildCompleteScreen(Scene& scene) {
   screen.allSkinsUnlocked = allOwned;
   allOwned.SetActive(false);
 
-  // The rewarded-ad button; the ad services bind it and shake it ("zitter") when no ad is ready.
+  // The ad button; it shakes ("zitter") when no ad is ready.
   Button& watch = AddLabelledButton(scene, offer, "WatchAdButton",
                                     RectDef::Place({0.5f, 0}, {0, 30}, {560, 130}), "Watch ad",
                                     {.fontSize = 56, .cornerRadius = 40});
-  AddTriggeredTween(watch.gameObject(), "zitter", Tweens::Shake(24, 0.5f));
+  Animator& watchShake = AddTriggeredTween(watch.gameObject(), "zitter", Tweens::Shake(24, 0.5f));
 
   // ---- Ways on ----
   GameObject& loaderObject = scene.CreateObject("LevelLoader");
@@ -203,6 +204,8 @@ void BuildCompleteScreen(Scene& scene) {
     retry.interactable = false;
     next.interactable = false;
   }
+  YearsChecker& gate = AddAgeGate(scene, &hud.transform());
+  BindAdButton(scene, AdScreen::LevelComplete, watch, &watchShake, gate);
   AddMenuKeys(hud, fromLevel ? &next : &map, &map);
   if (Transform* overlay = hud.transform().Find("Transition")) overlay->SetAsLastSibling();
 }

@@ -6,6 +6,7 @@
 #include "flow/level_loader.h"
 #include "presentation/art/backgrounds.h"
 #include "presentation/screen_fit.h"
+#include "scenes/ad_screens.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
@@ -48,6 +49,8 @@ void BuildDeathScreen(Scene& scene) {
       RectDef::Place({0.5f, 0}, {CentredColumn(1, 2, 440, 60), 70}, {440, 140}), "Map", plain);
   map.onClick.AddListener([&loader] { loader.LoadSceneSelevtLV(); });
   AddMenuKeys(hud, &retry, &map);
+  // Room below the panel for a banner.
+  AddBanner(scene);
   // The overlay goes on top of the panel.
   if (Transform* overlay = hud.transform().Find("Transition")) overlay->SetAsLastSibling();
 }

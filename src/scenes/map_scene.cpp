@@ -31,6 +31,7 @@
 #include "presentation/save_shader_texture.h"
 #include "presentation/snap_camera_once.h"
 #include "presentation/world_pin.h"
+#include "scenes/ad_screens.h"
 #include "scenes/economy_widgets.h"
 #include "scenes/game_levels.h"
 #include "scenes/screen_layout.h"
@@ -145,7 +146,8 @@ Button& BuildSign(Scene& scene, Transform* hud, LvButton& lv, Camera& camera) {
   return button;
 }
 
-// The panel a locked level opens: its number, the offer, and the watch and close buttons.
+// The panel a locked level opens: its number, the offer, and the watch and close buttons; the
+// age gate in front of the ad draws over it.
 AdPanel& BuildAdPanel(Scene& scene, Transform* hud) {
   GameObject& dim = CreateUiObject(scene, "AdPanel", hud, RectDef::Fill());
   dim.AddComponent<Image>(ImageDef{.color = UiColor::Hex(0x0B0920, 0.65f)});
@@ -175,14 +177,11 @@ AdPanel& BuildAdPanel(Scene& scene, Transform* hud) {
           .fontSize = 38,
           .color = UiPalette::kTextDim,
           .wrap = true});
-  panel.message =
-      CreateUiObject(scene, "Message", b, RectDef::Place({0.5f, 1}, {0, -490}, {1000, 80}))
-          .AddComponent<Text>(TextDef{.fontSize = 34, .color = UiPalette::kAccent, .wrap = true});
   Button& watch =
       AddLabelledButton(scene, b, "WatchAdButton",
                         RectDef::Place({0.5f, 0}, {CentredColumn(0, 2, 400, 60), 50}, {400, 130}),
                         "Watch ad", {.fontSize = 54, .cornerRadius = 40});
-  watch.onClick.AddListener([&panel] { panel.WatchAd(); });
+  Animator& shake = AddTriggeredTween(watch.gameObject(), "zitter", Tweens::Shake(24, 0.5f));
   Button& close =
       AddLabelledButton(scene, b, "CloseAdPanel",
                         RectDef::Place({0.5f, 0}, {CentredColumn(1, 2, 400, 60), 50}, {400, 130}),
@@ -191,6 +190,8 @@ AdPanel& BuildAdPanel(Scene& scene, Transform* hud) {
   // Keys and gamepad reach both buttons, and Escape or the east button close the panel.
   AddMenuKeys(dim, &watch, &close);
   dim.SetActive(false);
+  YearsChecker& gate = AddAgeGate(scene, hud);
+  BindAdButton(scene, AdScreen::Map, watch, &shake, gate);
   return panel;
 }
 

@@ -6,6 +6,7 @@
 #include "presentation/game_clips.h"
 #include "presentation/save_notice.h"
 #include "presentation/turn_device_notice.h"
+#include "scenes/ad_screens.h"
 #include "scenes/box_rig_scene.h"
 #include "scenes/complete_screen.h"
 #include "scenes/credits_screen.h"
@@ -47,6 +48,8 @@ void CreateLongLivedObjects(Scene& scene) {
   if (!scene.FindObjectOfType<SaveNotice>(true)) CreateSaveNotice(scene);
   // Asks a phone held upright to be turned; a desktop window keeps playing letterboxed.
   if (!scene.FindObjectOfType<TurnDeviceNotice>(true)) CreateTurnDeviceNotice(scene);
+  // The ad services the configuration binds, and the manager that keeps a rewarded ad ready.
+  CreateAdServices(scene);
 }
 
 std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options) {

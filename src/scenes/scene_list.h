@@ -16,8 +16,9 @@ struct SceneListOptions {
 std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options = {});
 
 // The objects that live for the whole run, made once at start-up before the first scene loads and
-// carried across scene changes: the sound player, the save notice and the turn-the-device notice
-// (later also the sign-in and ad managers). A second call adds nothing.
+// carried across scene changes: the sound player, the save notice, the turn-the-device notice, the
+// ad services and the rewarded-ad manager (later also the sign-in manager). A second call adds
+// nothing.
 void CreateLongLivedObjects(Scene& scene);
 
 }  // namespace sky

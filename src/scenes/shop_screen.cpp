@@ -16,6 +16,7 @@
 #include "presentation/art/palette.h"
 #include "presentation/grid_layout.h"
 #include "presentation/skin_pictures.h"
+#include "scenes/ad_screens.h"
 #include "scenes/economy_widgets.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
@@ -199,11 +200,12 @@ void BuildShopScreen(Scene& scene) {
   Button& closeShop =
       AddLabelledButton(scene, sp, "ProfileButton", RectDef::Place({0, 0}, {60, 40}, {420, 130}),
                         "Profile", {.accent = false, .fontSize = 56, .cornerRadius = 40});
-  // The rewarded-ad button for 50 coins; the ad services bind it and shake it when no ad is ready.
+  // The ad button for 50 coins; it shakes when no ad is ready.
   Button& freeCoins =
       AddLabelledButton(scene, sp, "FreeCoinsButton", RectDef::Place({1, 0}, {-60, 40}, {460, 130}),
                         "+50 for an ad", {.accent = false, .fontSize = 50, .cornerRadius = 40});
-  AddTriggeredTween(freeCoins.gameObject(), "zitter", Tweens::Shake(24, 0.5f));
+  Animator& freeCoinsShake =
+      AddTriggeredTween(freeCoins.gameObject(), "zitter", Tweens::Shake(24, 0.5f));
   shopPanel.SetActive(false);
 
   // ---- A skin just bought: wear it now? ----
@@ -278,6 +280,9 @@ void BuildShopScreen(Scene& scene) {
     shopPanel.SetActive(true);
     profilePanel.SetActive(false);
   }
+  // The age question comes before the first ad, over both panels.
+  YearsChecker& gate = AddAgeGate(scene, h);
+  BindAdButton(scene, AdScreen::Shop, freeCoins, &freeCoinsShake, gate);
   AddMenuKeys(hud, &openShop, &map);
   // In the shop the way back is the profile; the entries take the focus first.
   AddMenuKeys(shopPanel, nullptr, &closeShop);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/pref_keys.h"
-#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 
@@ -12,18 +11,11 @@ namespace sky {
 void AdPanel::SetLevelNumber(int lvIndex) {
   levelToUnlock = lvIndex;
   if (Text* t = levelNumber.Get()) t->text = std::to_string(lvIndex);
-  if (Text* m = message.Get()) m->text.clear();
 }
 
 void AdPanel::AfterAd() {
   prefkeys::kUnlocked.Set(scene().prefs(), levelToUnlock, 1);
   gameObject().SetActive(false);
-}
-
-void AdPanel::WatchAd() {
-  Log::Info("AdPanel: no ad service is bound; level " + std::to_string(levelToUnlock) +
-            " stays locked");
-  if (Text* m = message.Get()) m->text = std::string(kAdsUnavailable);
 }
 
 void AdPanel::Close() {

@@ -29,7 +29,6 @@ class LvButtonTest : public LevelSelectFixture {
       auto& panel = panelObject.AddComponent<AdPanel>();
       panel.levelNumber =
           CreateUiObject(s, "Number", &panelObject.transform()).AddComponent<Text>();
-      panel.message = CreateUiObject(s, "Message", &panelObject.transform()).AddComponent<Text>();
       panelObject.SetActive(false);
       for (int n : levels) {
         GameObject& o = s.CreateObject("Level" + std::to_string(n));
@@ -158,21 +157,19 @@ TEST_F(LvButtonTest, ALockedLevelOpensTheAdPanelWithItsNumberAndStaysOnTheMap) {
   EXPECT_EQ(panel.levelNumber->text, "2");
 }
 
-TEST_F(LvButtonTest, WatchingWithoutAnAdServiceExplainsAndUnlocksNothing) {
+TEST_F(LvButtonTest, ClosingThePanelWithoutAnAdUnlocksNothing) {
   OpenMap();
   Button(7).OnLevelButtonClicked();
-  LogCapture log;
-  Panel().WatchAd();
   scene.RunFrame(kDt);
-  EXPECT_EQ(Panel().message->text, AdPanel::kAdsUnavailable);
-  EXPECT_FALSE(prefs().HasKey("Unlocked7"));
-  EXPECT_EQ(Button(7).look(), Look::Locked);
-  EXPECT_TRUE(Panel().gameObject().activeSelf());
-  // Opening the panel for another level clears the explanation.
+  // Opening the panel for another level retargets it.
   Button(5).OnLevelButtonClicked();
-  EXPECT_EQ(Panel().message->text, "");
+  EXPECT_EQ(Panel().levelNumber->text, "5");
   Panel().Close();
+  scene.RunFrame(kDt);
   EXPECT_FALSE(Panel().gameObject().activeSelf());
+  EXPECT_FALSE(prefs().HasKey("Unlocked7"));
+  EXPECT_FALSE(prefs().HasKey("Unlocked5"));
+  EXPECT_EQ(Button(7).look(), Look::Locked);
 }
 
 TEST_F(LvButtonTest, AFinishedAdOpensTheLevelAndHidesThePanel) {

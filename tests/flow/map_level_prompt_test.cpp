@@ -30,7 +30,6 @@ class MapLevelPromptTest : public LevelSelectFixture {
       auto& panel = panelObject.AddComponent<AdPanel>();
       panel.levelNumber =
           CreateUiObject(s, "Number", &panelObject.transform()).AddComponent<Text>();
-      panel.message = CreateUiObject(s, "Message", &panelObject.transform()).AddComponent<Text>();
       panelObject.SetActive(false);
       GameObject& character = s.CreateObject("Player");
       character.transform().SetPosition(standAt);

@@ -38,6 +38,7 @@ constexpr CommandInfo kCommands[] = {
     {"expect-text", ScriptCommand::ExpectText, "expect-text PATH TEXT", -2},
     {"axis", ScriptCommand::Axis, "axis AXIS VALUE", 2},
     {"expect-focus", ScriptCommand::ExpectFocus, "expect-focus NAME", 1},
+    {"hook", ScriptCommand::Hook, "hook NAME ARGS", -2},
 };
 
 bool IsSpace(char c) {
@@ -226,6 +227,7 @@ std::optional<std::string> ParseLine(std::string_view text, ScriptLine& out) {
     case ScriptCommand::Click:
     case ScriptCommand::ExpectLog:
     case ScriptCommand::ExpectText:
+    case ScriptCommand::Hook:
       break;  // handled above
   }
   return std::nullopt;
@@ -405,6 +407,13 @@ void ScriptRunner::Execute(const ScriptLine& l) {
       if (!host_.Click(l.text, whyNot))
         Fail(l, "click " + Quote(l.text) +
                     " failed: " + (whyNot.empty() ? "no reason given" : whyNot));
+      break;
+    }
+    case ScriptCommand::Hook: {
+      std::string whyNot;
+      if (!host_.Hook(l.text, l.value, whyNot))
+        Fail(l,
+             "hook " + Quote(l.text) + " failed: " + (whyNot.empty() ? "no reason given" : whyNot));
       break;
     }
     case ScriptCommand::ExpectScene:

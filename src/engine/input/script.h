@@ -9,6 +9,9 @@
 //   tap X Y                     a touch goes down, and comes up on the next frame
 //   touch ID down|move|up X Y   drive touch ID (drags, multi-touch) and go on at once
 //   click NAME                  press the UI object named NAME (the rest of the line)
+//   hook NAME ARGS              run the game's developer hook NAME with ARGS (the rest of the
+//                               line): "hook ads no-fill" makes the test ad service's next load
+//                               find no ad (the game's hooks are listed in its README)
 //   expect-scene N              the active scene's build index is N
 //   expect-pref KEY VALUE       the preference KEY holds VALUE, or is missing for VALUE "none"
 //   expect-log TEXT             some line logged since the runner started contains TEXT (the rest
@@ -61,7 +64,8 @@ enum class ScriptCommand {
   ExpectHidden,
   ExpectText,
   Axis,
-  ExpectFocus
+  ExpectFocus,
+  Hook
 };
 enum class ScriptTouchAction { Down, Move, Up };
 
@@ -80,10 +84,10 @@ struct ScriptLine {
   ScriptTouchAction touchAction = ScriptTouchAction::Down;  // touch
   Vec2 point{};                                             // tap, touch: reference pixels
   int scene = 0;                                            // expect-scene
-  std::string text{};   // click, expect-focus: the name; expect-log: the text; expect-pref: the
-                        // key; expect-shown, expect-hidden, expect-text: the path
+  std::string text{};   // click, expect-focus, hook: the name; expect-log: the text; expect-pref:
+                        // the key; expect-shown, expect-hidden, expect-text: the path
   std::string value{};  // expect-pref: the value as written, "none" or a number; expect-text: the
-                        // text
+                        // text; hook: the arguments
 };
 
 struct Script {
@@ -119,6 +123,12 @@ class ScriptHost {
   virtual std::optional<ScriptSight> Look(std::string_view /*path*/) { return std::nullopt; }
   // The name of the control the menu keys would press, or nullopt when no menu is shown.
   virtual std::optional<std::string> FocusedControl() { return std::nullopt; }
+  // Runs the game's developer hook `name` with `args`; on failure says why (no such hook, bad
+  // arguments, ...). A host without hooks has none.
+  virtual bool Hook(std::string_view name, std::string_view /*args*/, std::string& whyNot) {
+    whyNot = "no developer hook named '" + std::string(name) + "'";
+    return false;
+  }
   // Reference canvas pixels to screen pixels (both bottom-left origin).
   virtual Vec2 ReferenceToScreen(Vec2 reference) = 0;
   virtual Input& input() = 0;
