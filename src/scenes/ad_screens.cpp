@@ -21,6 +21,7 @@ namespace sky {
 namespace {
 
 constexpr UiColor kDim = UiColor::Hex(0x0B0920, 0.7f);
+constexpr UiColor kPanelOpaque = UiPalette::kPanel.WithAlpha(1);
 
 struct ScreenKeys {
   const char* button;

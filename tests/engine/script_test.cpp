@@ -124,6 +124,7 @@ TEST(ScriptParse, RefusesBadLinesNamingFileLineAndReason) {
       {"axis PadLeftX 1.5", "bad axis value '1.5' (-1 to 1)"},
       {"axis PadLeftX", "missing argument (axis AXIS VALUE)"},
       {"expect-focus", "missing argument (expect-focus NAME)"},
+      {"hook ads", "missing argument (hook NAME ARGS)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -234,6 +235,11 @@ class FakeHost : public ScriptHost {
     return true;
   }
   std::optional<std::string> FocusedControl() override { return focused; }
+  bool Hook(std::string_view name, std::string_view args, std::string& whyNot) override {
+    if (name != "ads") return ScriptHost::Hook(name, args, whyNot);
+    hooks.emplace_back(args);
+    return true;
+  }
   Vec2 ReferenceToScreen(Vec2 reference) override { return reference * 0.5f; }
   Input& input() override { return in; }
 
@@ -243,6 +249,7 @@ class FakeHost : public ScriptHost {
   std::map<std::string, std::variant<int, float>> prefs;
   std::set<std::string> clickable;
   std::vector<std::string> clicks;
+  std::vector<std::string> hooks;
 };
 
 class ScriptRun : public ::testing::Test {
@@ -371,6 +378,16 @@ TEST_F(ScriptRun, ClicksGoToTheHostAndAFailedClickStopsTheRun) {
   EXPECT_EQ(runner_->Position(), "t.skyscript:3");
   Frame(0.1f);
   EXPECT_FALSE(host_.in.GetKey(Key::A));  // nothing after the failure runs
+}
+
+TEST_F(ScriptRun, HooksGoToTheHostWithTheRestOfTheLineAndAnUnknownOneStopsTheRun) {
+  Start("hook ads  no-fill  \nhook lights off\nkey A down\n");
+  Frame(0.1f);
+  EXPECT_EQ(host_.hooks, std::vector<std::string>{"no-fill"});  // stray blanks go
+  EXPECT_TRUE(runner_->failed());
+  EXPECT_EQ(runner_->message(),
+            "t.skyscript:2: hook 'lights' failed: no developer hook named 'lights'");
+  EXPECT_FALSE(host_.in.GetKey(Key::A));
 }
 
 TEST_F(ScriptRun, ChecksPassOrFailWithTheirLine) {

@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
+#include "scenes/ad_screens.h"
 #include "scenes/screens_fixture.h"
 
 namespace sky {
@@ -117,6 +118,22 @@ TEST_F(MenuWaysOut, EveryPanelAndPageClosesByEachInput) {
       // The key table's rows are sized with the rest of that page's layout, not here.
       {scenes::LevelToBuildIndex(1), [this] { Tap(Key::F1); }, "ControlsPage", "CloseControls",
        "PauseButton", false},
+      // The age gate in front of the ads: the question, and the explanation for an answer of no.
+      {scenes::kShop,
+       [this] {
+         prefs().DeleteKey("Over13");
+         CreateAdServices(scene);
+         Click("OpenShopButton");
+         Click("FreeCoinsButton");
+       },
+       "AgeQuestion", "AgeYesButton", "ShopPanel"},
+      {scenes::kLevelSelect,
+       [this] {
+         prefkeys::kOver13.Set(prefs(), 2);
+         Click("LevelButton2");
+         Click("WatchAdButton");
+       },
+       "AgeExplanation", "AgeOkButton", "AdPanel"},
   };
   for (bool pad : {false, true}) {
     for (const Case& c : cases) {

@@ -130,7 +130,10 @@ std::optional<std::string> ParseLine(std::string_view text, ScriptLine& out) {
     if (words.size() < 3) return "missing argument" + usage();
     std::string_view rest = TrimLeft(TrimLeft(text).substr(name.size()));
     out.text = std::string(words[1]);
-    out.value = std::string(TrimLeft(rest.substr(words[1].size())));
+    rest = TrimLeft(rest.substr(words[1].size()));
+    // A hook's arguments lose stray blanks at the end; a text to expect is taken as written.
+    if (out.command == ScriptCommand::Hook) rest = Trim(rest);
+    out.value = std::string(rest);
     return std::nullopt;
   }
   if (info->args < 0) {
