@@ -757,6 +757,40 @@ TEST_F(RenderTest, PostProcessingAddsGlowAroundBrightThingsAndDarkensTheCorners)
   EXPECT_EQ(glow.At(1, 1), plain.At(1, 1));
 }
 
+// The glow keeps its place in the draw order: a crate drawn in front of a glowing beam hides the
+// beam's glow where it stands, a crate behind it is lit, and the glow away from the crate comes
+// out exactly as it does with no crate at all.
+TEST_F(RenderTest, WhatIsDrawnInFrontOfAGlowHidesItAndWhatIsBehindIsLit) {
+  AddCamera(CameraDef{.orthographicSize = 4.5f,
+                      .backgroundColor = kSky,
+                      .postProcessing = true,
+                      .post = {.glowIntensity = 1, .vignetteStrength = 0}});
+  scene.CreateObject("Beam").AddComponent<LineRenderer>(
+      LineDef{.positions = {{-7, 0, 0}, {7, 0, 0}},
+              .width = 0.3f,
+              .startColor = Color::Hex(0xFFE27A),
+              .endColor = Color::Hex(0xFFE27A),
+              .glows = true,
+              .sortingOrder = 5});
+  const Picture alone = Draw();
+  GameObject& crate = AddShape("Crate", Box(Color::Hex(0x0000FF), {2, 2}), {3, 0});
+  auto* look = crate.GetComponent<ShapeRenderer>();
+  const Vec2 onCrate{3, 0.6f}, faraway{-4, 0.6f};
+  auto brightness = [](Rgba8 c) { return c.r + c.g + c.b; };
+
+  look->settings.sortingOrder = 10;  // in front
+  const Picture front = Draw();
+  EXPECT_EQ(AtWorld(front, onCrate), kBlue);
+  EXPECT_EQ(AtWorld(front, {3, 0}), kBlue);  // the beam itself is hidden there too
+  EXPECT_EQ(AtWorld(front, faraway), AtWorld(alone, faraway));
+  EXPECT_GT(brightness(AtWorld(alone, faraway)), brightness(kSkyPixel) + 10);  // it does glow
+
+  look->settings.sortingOrder = 0;  // behind
+  const Picture behind = Draw();
+  EXPECT_GT(brightness(AtWorld(behind, onCrate)), brightness(kBlue) + 10);
+  EXPECT_EQ(behind.At(1, 1), alone.At(1, 1));
+}
+
 // A window under SDL's software renderer is filled like an offscreen target (its surface has no
 // alpha channel, so only the colours are compared): the same scene, glow, vignette and text give
 // the same picture in both.

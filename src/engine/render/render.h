@@ -15,7 +15,10 @@
 //   (sorting layer: Background, Far, Mid, Default, Foreground, Effects, UI;
 //    then order in layer, lower first; then creation order),
 // each later one on top. With post-processing on, the glowing drawables are drawn again into a
-// small buffer, blurred and added on top, and a vignette darkens the corners. Camera::Render()
+// small buffer, blurred and added onto the picture, and a vignette darkens the corners. The glow
+// keeps its place in the draw order: the glowing drawables drawn since the last glow are added
+// just before the first later drawable that lies where their glow reaches (at the end, if none
+// does), so whatever is drawn in front of a glowing thing hides its glow as well. Camera::Render()
 // draws one camera again on demand. Screenshots read the target, so take them before Present.
 //
 // Spaces and units:

@@ -73,6 +73,13 @@ DrawContext GlowContext(const DrawContext& main, const SDL_Rect& viewport, int w
           main.alpha,   true};
 }
 
+// How far the glow spreads beyond what glows, in target pixels: two texels of its coarsest level.
+float GlowSpread(const SDL_Rect& viewport) {
+  int w = std::max(1, viewport.w / kGlowScale), h = std::max(1, viewport.h / kGlowScale);
+  for (int level = 1; level < kGlowLevels && w >= 2 && h >= 2; ++level) w /= 2, h /= 2;
+  return 2.f * static_cast<float>(viewport.w) / static_cast<float>(w);
+}
+
 Bounds WorldToPixels(const Affine2& view, const Bounds& b) {
   const Vec2 corners[4] = {view.Apply(b.min), view.Apply({b.max.x, b.min.y}), view.Apply(b.max),
                            view.Apply({b.min.x, b.max.y})};
@@ -229,16 +236,51 @@ void Renderer::DrawCameraWith(Camera& camera, const std::vector<Drawable*>& sort
       SDL_RenderFillRect(renderer_, &viewport);
     }
   }
+  // The glow goes on in draw order: the glowing drawables drawn since the last glow make a
+  // group, whose glow is added onto the picture just before the first later drawable that lies
+  // where that glow reaches. Whatever is drawn in front of a glowing thing (a crate held before a
+  // beam, the HUD) then covers its glow as it covers the thing itself. With nothing in front of
+  // them, all glows go on together at the end.
+  const bool glows = camera.settings.postProcessing && camera.settings.post.glowIntensity > 0;
+  std::vector<Drawable*> group;
+  Bounds reach{};  // the group's glow in target pixels, inside the viewport
+  const float spread = GlowSpread(viewport);
+  const Bounds port{
+      {static_cast<float>(viewport.x), static_cast<float>(viewport.y)},
+      {static_cast<float>(viewport.x + viewport.w), static_cast<float>(viewport.y + viewport.h)}};
+  auto join = [&](Drawable* d) {
+    Bounds b = WorldToPixels(ctx.view, d->drawnBounds());
+    b.Expand(spread);
+    if (group.empty())
+      reach = b;
+    else
+      reach.Encapsulate(b.min), reach.Encapsulate(b.max);
+    group.push_back(d);
+  };
+  auto covers = [&](const Drawable& d) {
+    const Bounds b = WorldToPixels(ctx.view, d.drawnBounds());
+    return b.Overlaps(reach) && b.Overlaps(port) && reach.Overlaps(port);
+  };
+  if (glows)
+    for (Drawable* d : drawn)
+      if (d->glows()) join(d);
   for (size_t i = cached; i < sorted.size(); ++i) {
     Drawable* d = sorted[i];
     if (Culled(camera, *d) || !d->drawnBounds().Overlaps(view)) continue;
+    if (glows && !group.empty() && !d->glows() && covers(*d)) {
+      painter_.Flush();
+      Glow(camera, group, ctx, viewport);
+      SDL_RenderSetClipRect(renderer_, &viewport);
+      group.clear();
+    }
     d->Draw(ctx);
     drawn.push_back(d);
+    if (glows && d->glows()) join(d);
   }
   painter_.Flush();
 
   if (camera.settings.postProcessing) {
-    if (camera.settings.post.glowIntensity > 0) Glow(camera, drawn, ctx, viewport);
+    if (glows && !group.empty()) Glow(camera, group, ctx, viewport);
     SDL_RenderSetClipRect(renderer_, &viewport);
     if (camera.settings.post.vignetteStrength > 0) Vignette(camera, viewport);
   }
