@@ -278,7 +278,8 @@ TEST(BeamStyle, EveryKindHasItsOwnColourAndPattern) {
     EXPECT_EQ(d.pattern, c.pattern) << name;
     EXPECT_TRUE(d.glows) << name;
     EXPECT_GT(d.glowWidth, 0) << name;
-    EXPECT_EQ(d.sortingLayer, SortingLayer::Effects) << name;
+    EXPECT_EQ(d.sortingLayer, SortingLayer::Default) << name;
+    EXPECT_EQ(d.sortingOrder, kBeamSortingOrder) << name;
     EXPECT_GT(d.width, 0.05f) << name;
     looks.insert(
         {static_cast<int>(d.pattern), static_cast<int>(std::lround(d.patternLength * 100))});

@@ -62,8 +62,8 @@ LineDef BeamStyle(BeamKind kind) {
                  .pattern = style.pattern,
                  .patternLength = style.period,
                  .glows = true,
-                 .sortingLayer = SortingLayer::Effects,
-                 .sortingOrder = 0};
+                 .sortingLayer = SortingLayer::Default,
+                 .sortingOrder = kBeamSortingOrder};
 }
 
 float BeamFlowSpeed(BeamKind kind) {

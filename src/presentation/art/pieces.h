@@ -13,8 +13,9 @@
 // glows reach outside. Colours come from palette.h.
 //
 // Sorting: level pieces draw on SortingLayer::Default unless their def says otherwise; ground at
-// order 0, pads and doors at 5, boxes at 10, enemies at 20 (the character rig uses 50 and up),
-// and beams on SortingLayer::Effects so they cross everything they cut.
+// order 0, pads and doors at 5, beams at 9, boxes at 10, enemies at 20 (the character rig uses 50
+// and up): a beam crosses the ground and the plates it cuts, and a crate, an alien or the
+// character passing in front of a beam hides it, its glow included.
 
 #include <span>
 #include <string_view>
@@ -94,8 +95,12 @@ inline constexpr BeamKind kBeamKinds[] = {BeamKind::Emitter,    BeamKind::LaserS
 
 std::string_view BeamKindName(BeamKind kind);
 
+// Where beams draw on SortingLayer::Default: over ground, pads and doors, under boxes and all
+// that moves.
+inline constexpr int kBeamSortingOrder = 9;
+
 // The line settings of a kind: colour from the palette, its own pattern (and pattern length),
-// width, a soft glow, lit by post-processing, on SortingLayer::Effects. Positions are left at
+// width, a soft glow, lit by post-processing, at kBeamSortingOrder. Positions are left at
 // the default two points for the beam's owner to set.
 LineDef BeamStyle(BeamKind kind);
 
