@@ -51,8 +51,10 @@ LevelCharacter BuildCharacter(Scene& scene, const CharacterDef& def) {
   auto& animator = c.AddComponent<Animator>(MakeCharacterAnimationSet());
   AddCharacterRig(c);
   const LayerMask ground = LayerMask::Of(Layers::Ground);
-  // The character stands on crates as on ground (it climbs them); the magnet's wall test is ground.
-  const LayerMask footing = LayerMask::Of(Layers::Ground) | LayerMask::Of(Layers::Box);
+  // The character stands on crates and on solid beams (bridges of light) as on ground: it climbs
+  // them and jumps from them. The magnet's wall test is ground.
+  const LayerMask footing =
+      LayerMask::Of(Layers::Ground) | LayerMask::Of(Layers::Box) | LayerMask::Of(Layers::Laser);
   auto& grab = c.AddComponent<GrabController>();
   grab.magnetToggle = hud.magnetToggle;
   grab.Player = c;
