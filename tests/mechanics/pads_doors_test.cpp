@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,49 +26,14 @@
 #include "presentation/art/pieces.h"
 #include "presentation/audio_manager.h"
 #include "scenes/game_levels.h"
+#include "support/small_map.h"
 
 namespace sky {
 namespace {
 
+using namespace test_support;
+
 constexpr float kDt = 1.f / 60;
-constexpr float kMapHeight = 20;  // units
-
-// One Tiled object, placed by its centre in world units.
-std::string Obj(int id, const std::string& cls, Vec2 centre, Vec2 size,
-                const std::string& props = "") {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, R"({"id":%d,"type":"%s","x":%g,"y":%g,"width":%g,"height":%g%s)",
-                id, cls.c_str(), static_cast<double>((centre.x - size.x / 2) * 32),
-                static_cast<double>((kMapHeight - centre.y - size.y / 2) * 32),
-                static_cast<double>(size.x * 32), static_cast<double>(size.y * 32),
-                size.x == 0 ? R"(,"point":true)" : "");
-  std::string out = buf;
-  if (!props.empty()) out += R"(,"properties":[)" + props + "]";
-  return out + "}";
-}
-std::string Bool(const char* name, bool v = true) {
-  return std::string(R"({"name":")") + name + R"(","type":"bool","value":)" +
-         (v ? "true" : "false") + "}";
-}
-std::string ObjRef(const char* name, int id) {
-  return std::string(R"({"name":")") + name + R"(","type":"object","value":)" + std::to_string(id) +
-         "}";
-}
-std::string Float(const char* name, float v) {
-  return std::string(R"({"name":")") + name + R"(","type":"float","value":)" + std::to_string(v) +
-         "}";
-}
-
-// A floor from x -20 to 20 with its top at y 0, and the given objects.
-std::string MapJson(const std::vector<std::string>& objects) {
-  std::string list;
-  for (const std::string& o : objects) list += (list.empty() ? "" : ",") + o;
-  return R"({"type":"map","width":40,"height":20,"tilewidth":32,"tileheight":32,"layers":[
-        {"type":"objectgroup","name":"Ground","objects":[)" +
-         Obj(100, "", {0, -0.5f}, {40, 1}) + R"(]},
-        {"type":"objectgroup","name":"Objects","objects":[)" +
-         list + "]}]}";
-}
 
 // The floor, the pad (object 1) on it at x 0, and whatever
 // else a test adds, built and linked the way a level is, with a character that presses nothing
@@ -78,7 +42,7 @@ class PadScene {
  public:
   explicit PadScene(const std::vector<std::string>& objects, bool startInMoon = false,
                     Vec2 characterAt = {-15, 5}) {
-    auto read = ReadTiledMap(MapJson(objects), "pads.tmj");
+    auto read = ReadTiledMap(SmallMapJson(objects), "pads.tmj");
     if (auto* e = std::get_if<TiledError>(&read)) ADD_FAILURE() << e->message;
     map_ = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
     if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
@@ -137,7 +101,7 @@ class PadScene {
 const std::string kPad = "PressurePad";
 const Vec2 kPadAt{0, 0.15f}, kPadSize{1.6f, 0.3f};
 std::string BoxAt(int id, float x, float y = 0.9f) {
-  return Obj(id, "Box", {x, y}, {0.8f, 0.8f});
+  return MapObject(id, "Box", {x, y}, {0.8f, 0.8f});
 }
 
 TEST(PressurePad, StartsShutOrOpenAndShowsItselfDownOnlyWhenHeld) {
@@ -146,13 +110,14 @@ TEST(PressurePad, StartsShutOrOpenAndShowsItselfDownOnlyWhenHeld) {
     bool open, padUp;
   };
   const Case cases[] = {
-      {"", false, true},                                                   // plain
-      {Bool("startOpen"), true, false},                                    // plain, start open
-      {Bool("inverseDoor"), true, true},                                   // inverted
-      {Bool("inverseDoor") + "," + Bool("startOpen", false), true, true},  // whatever startOpen
+      {"", false, true},                                // plain
+      {BoolProperty("startOpen", true), true, false},   // plain, start open
+      {BoolProperty("inverseDoor", true), true, true},  // inverted
+      {BoolProperty("inverseDoor", true) + "," + BoolProperty("startOpen", false), true,
+       true},  // whatever startOpen
   };
   for (const Case& c : cases) {
-    PadScene s({Obj(1, kPad, kPadAt, kPadSize, c.props)});
+    PadScene s({MapObject(1, kPad, kPadAt, kPadSize, c.props)});
     s.Frames(1);
     EXPECT_EQ(s.pad->isDown, c.open) << c.props;
     EXPECT_EQ(s.PadIsUp(), c.padUp) << c.props;
@@ -161,7 +126,7 @@ TEST(PressurePad, StartsShutOrOpenAndShowsItselfDownOnlyWhenHeld) {
 }
 
 TEST(PressurePad, ABoxOnAPlainPadHoldsItsDoorsOpenUntilLifted) {
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize), BoxAt(2, 0)});
+  PadScene s({MapObject(1, kPad, kPadAt, kPadSize), BoxAt(2, 0)});
   s.Frames(30);
   EXPECT_TRUE(s.pad->isDown);
   EXPECT_FALSE(s.PadIsUp());
@@ -176,7 +141,7 @@ TEST(PressurePad, ABoxOnAPlainPadHoldsItsDoorsOpenUntilLifted) {
 }
 
 TEST(PressurePad, WhenOneOfTwoBodiesLeavesTheOtherPressesItAgainSilently) {
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize), BoxAt(2, -0.4f), BoxAt(3, 0.45f)});
+  PadScene s({MapObject(1, kPad, kPadAt, kPadSize), BoxAt(2, -0.4f), BoxAt(3, 0.45f)});
   s.Frames(120);  // both settle; the pad keeps what rests on it awake, so contacts keep coming
   ASSERT_TRUE(s.pad->isDown);
   ASSERT_FALSE(s.placed[2]->GetComponent<Rigidbody2D>()->IsSleeping());
@@ -191,7 +156,7 @@ TEST(PressurePad, WhenOneOfTwoBodiesLeavesTheOtherPressesItAgainSilently) {
 }
 
 TEST(PressurePad, StartOpenPadIsReleasedByTheFirstContactThatEnds) {
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("startOpen")), BoxAt(2, 0)});
+  PadScene s({MapObject(1, kPad, kPadAt, kPadSize, BoolProperty("startOpen", true)), BoxAt(2, 0)});
   s.Frames(30);
   EXPECT_TRUE(s.pad->isDown);
   s.Lift(2);
@@ -201,7 +166,8 @@ TEST(PressurePad, StartOpenPadIsReleasedByTheFirstContactThatEnds) {
 }
 
 TEST(PressurePad, PressingAnInvertedPadShutsItsDoorsAndLeavingOpensThem) {
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("inverseDoor")), BoxAt(2, 0)});
+  PadScene s(
+      {MapObject(1, kPad, kPadAt, kPadSize, BoolProperty("inverseDoor", true)), BoxAt(2, 0)});
   s.Frames(30);
   EXPECT_FALSE(s.pad->isDown);
   EXPECT_FALSE(s.PadIsUp()) << "held down, as a plain pad would show";
@@ -222,17 +188,19 @@ TEST(PressurePad, GravityRulesApplyOnEnteringAModeAndOpeningWins) {
     bool afterMoon, afterEarth;
   };
   const Case cases[] = {
-      {Bool("closeInMoonMode"), true, false, false},
-      {Bool("openInMoonMode"), false, true, true},
-      {Bool("closeInEarthMode"), true, true, false},
-      {Bool("openInEarthMode"), false, false, true},
-      {Bool("closeInMoonMode") + "," + Bool("openInMoonMode"), false, true, true},
-      {Bool("closeInEarthMode") + "," + Bool("openInEarthMode") + "," + Bool("closeInMoonMode"),
+      {BoolProperty("closeInMoonMode", true), true, false, false},
+      {BoolProperty("openInMoonMode", true), false, true, true},
+      {BoolProperty("closeInEarthMode", true), true, true, false},
+      {BoolProperty("openInEarthMode", true), false, false, true},
+      {BoolProperty("closeInMoonMode", true) + "," + BoolProperty("openInMoonMode", true), false,
+       true, true},
+      {BoolProperty("closeInEarthMode", true) + "," + BoolProperty("openInEarthMode", true) + "," +
+           BoolProperty("closeInMoonMode", true),
        true, false, true},
   };
   for (const Case& c : cases) {
-    PadScene s(
-        {Obj(1, kPad, kPadAt, kPadSize, c.props + (c.startOpen ? "," + Bool("startOpen") : ""))});
+    PadScene s({MapObject(1, kPad, kPadAt, kPadSize,
+                          c.props + (c.startOpen ? "," + BoolProperty("startOpen", true) : ""))});
     s.Frames(2);
     ASSERT_EQ(s.pad->isDown, c.startOpen) << c.props << ": nothing before the first change";
     s.driver->MoonGravityOn = true;
@@ -246,17 +214,18 @@ TEST(PressurePad, GravityRulesApplyOnEnteringAModeAndOpeningWins) {
 }
 
 TEST(PressurePad, ALevelStartedInMoonModeAppliesTheMoonRulesInTheFirstFrame) {
-  PadScene moon({Obj(1, kPad, kPadAt, kPadSize, Bool("openInMoonMode"))}, true);
+  PadScene moon({MapObject(1, kPad, kPadAt, kPadSize, BoolProperty("openInMoonMode", true))}, true);
   moon.Frames(1);
   EXPECT_TRUE(moon.pad->isDown);
   EXPECT_TRUE(moon.pad->OldIsMoonGravity);
-  PadScene earth({Obj(1, kPad, kPadAt, kPadSize, Bool("openInEarthMode"))});
+  PadScene earth({MapObject(1, kPad, kPadAt, kPadSize, BoolProperty("openInEarthMode", true))});
   earth.Frames(1);
   EXPECT_FALSE(earth.pad->isDown) << "earth mode is no change from the start";
 }
 
 TEST(PressurePad, AModeRuleShutsDoorsUnderABoxThatThenPressesThePadAgain) {
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("closeInMoonMode")), BoxAt(2, 0)});
+  PadScene s(
+      {MapObject(1, kPad, kPadAt, kPadSize, BoolProperty("closeInMoonMode", true)), BoxAt(2, 0)});
   s.Frames(60);
   ASSERT_TRUE(s.pad->isDown);
   s.Played();
@@ -269,8 +238,9 @@ TEST(PressurePad, AModeRuleShutsDoorsUnderABoxThatThenPressesThePadAgain) {
 }
 
 TEST(Door, FollowsItsPadAndLetsBodiesThroughOnlyWhileOpen) {
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("inverseDoor")),
-              Obj(2, "Door", {5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 1)), BoxAt(3, 0, 4)});
+  PadScene s({MapObject(1, kPad, kPadAt, kPadSize, BoolProperty("inverseDoor", true)),
+              MapObject(2, "Door", {5, 1.5f}, {0.8f, 3}, ObjectProperty("myPad", 1)),
+              BoxAt(3, 0, 4)});
   Animator& look = *s.placed[2]->GetComponent<Animator>();
   Collider2D& solid = *s.placed[2]->GetComponent<Collider2D>();
   s.Frames(1);
@@ -285,10 +255,10 @@ TEST(Door, FollowsItsPadAndLetsBodiesThroughOnlyWhileOpen) {
 }
 
 TEST(OpenDoor, CoversAThirtiethOfTheWayAtRateTwoAndTurnsRoundSmoothly) {
-  PadScene s(
-      {Obj(1, kPad, kPadAt, kPadSize, Bool("startOpen")),
-       Obj(2, "OpenDoor", {5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 1) + "," + ObjRef("HidePos", 3)),
-       Obj(3, "HidePos", {5, 4.5f}, {0, 0})});
+  PadScene s({MapObject(1, kPad, kPadAt, kPadSize, BoolProperty("startOpen", true)),
+              MapObject(2, "OpenDoor", {5, 1.5f}, {0.8f, 3},
+                        ObjectProperty("myPad", 1) + "," + ObjectProperty("HidePos", 3)),
+              MapObject(3, "HidePos", {5, 4.5f}, {0, 0})});
   Transform& door = s.placed[2]->transform();
   s.Frames(1);
   EXPECT_NEAR(door.position().y, 1.5f + 3.f / 30, 1e-4f);
@@ -310,10 +280,11 @@ TEST(OpenDoor, CoversAThirtiethOfTheWayAtRateTwoAndTurnsRoundSmoothly) {
 }
 
 TEST(OpenDoor, ARateAboveTheFrameRateArrivesInOneFrame) {
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("inverseDoor")),
-              Obj(2, "OpenDoor", {5, 1.5f}, {0.8f, 3},
-                  ObjRef("myPad", 1) + "," + ObjRef("HidePos", 3) + "," + Float("OpenTime", 500)),
-              Obj(3, "HidePos", {7, 1.5f}, {0, 0})});
+  PadScene s({MapObject(1, kPad, kPadAt, kPadSize, BoolProperty("inverseDoor", true)),
+              MapObject(2, "OpenDoor", {5, 1.5f}, {0.8f, 3},
+                        ObjectProperty("myPad", 1) + "," + ObjectProperty("HidePos", 3) + "," +
+                            FloatProperty("OpenTime", 500)),
+              MapObject(3, "HidePos", {7, 1.5f}, {0, 0})});
   s.Frames(1);
   EXPECT_EQ(s.placed[2]->transform().position(), (Vec3{7, 1.5f, 0}));
 }
@@ -333,9 +304,11 @@ TEST(SolveSound, ChimesOnlyWhenAllPadsAreDownAndThePlayerIsThreeUnitsFromEach) {
   };
   for (const Case& c : cases) {
     LogCapture log;
-    PadScene s({Obj(1, kPad, kPadAt, kPadSize, Bool("startOpen")),
-                Obj(2, kPad, {6, 0.15f}, kPadSize, Bool("startOpen", c.secondPadHeld)),
-                Obj(3, "SolveSound", {0, 5}, {0, 0}, ObjRef("pad1", 1) + "," + ObjRef("pad2", 2))});
+    PadScene s(
+        {MapObject(1, kPad, kPadAt, kPadSize, BoolProperty("startOpen", true)),
+         MapObject(2, kPad, {6, 0.15f}, kPadSize, BoolProperty("startOpen", c.secondPadHeld)),
+         MapObject(3, "SolveSound", {0, 5}, {0, 0},
+                   ObjectProperty("pad1", 1) + "," + ObjectProperty("pad2", 2))});
     const GameObject& near = c.nearPad == 1 ? s.pad->gameObject() : *s.placed[2];
     s.character->transform().SetPosition(near.transform().position().xy() + c.offset);
     s.Frames(1);
@@ -346,8 +319,8 @@ TEST(SolveSound, ChimesOnlyWhenAllPadsAreDownAndThePlayerIsThreeUnitsFromEach) {
 
 TEST(SolveSound, NeverChimesTwiceInAScene) {
   LogCapture log;
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize),
-              Obj(3, "SolveSound", {0, 5}, {0, 0}, ObjRef("pad1", 1)), BoxAt(4, 0)});
+  PadScene s({MapObject(1, kPad, kPadAt, kPadSize),
+              MapObject(3, "SolveSound", {0, 5}, {0, 0}, ObjectProperty("pad1", 1)), BoxAt(4, 0)});
   s.Frames(40);
   EXPECT_EQ(s.Played(), "DoorOpen Switch");
   for (int round = 0; round < 2; ++round) {
@@ -362,47 +335,50 @@ TEST(SolveSound, NeverChimesTwiceInAScene) {
 }
 
 TEST(SolveSound, AnEmptyListChimesInTheFirstFrame) {
-  PadScene s({Obj(1, kPad, kPadAt, kPadSize), Obj(3, "SolveSound", {0, 5}, {0, 0})});
+  PadScene s({MapObject(1, kPad, kPadAt, kPadSize), MapObject(3, "SolveSound", {0, 5}, {0, 0})});
   s.Frames(1);
   EXPECT_EQ(s.Played(), "Switch");
   EXPECT_TRUE(s.placed[3]->GetComponent<SolveSound>()->soundPlayed);
 }
 
 TEST(PadDoorMaps, AReferenceToTheWrongKindOfObjectIsNamed) {
-  const std::string pad = Obj(1, kPad, kPadAt, kPadSize), box = BoxAt(2, 0),
-                    hide = Obj(3, "HidePos", {5, 4}, {0, 0});
+  const std::string pad = MapObject(1, kPad, kPadAt, kPadSize), box = BoxAt(2, 0),
+                    hide = MapObject(3, "HidePos", {5, 4}, {0, 0});
   struct Case {
     std::string object;
     std::string expected;  // empty: valid
   };
   const Case cases[] = {
-      {Obj(4, "Door", {5, 1.5f}, {1, 3}, ObjRef("myPad", 1)), ""},
-      {Obj(4, "Door", {5, 1.5f}, {1, 3}, ObjRef("myPad", 2)),
+      {MapObject(4, "Door", {5, 1.5f}, {1, 3}, ObjectProperty("myPad", 1)), ""},
+      {MapObject(4, "Door", {5, 1.5f}, {1, 3}, ObjectProperty("myPad", 2)),
        "pads.tmj: object 4: property 'myPad': refers to object 2, which is a 'Box', not a "
        "'PressurePad'"},
-      {Obj(4, "Door", {5, 1.5f}, {1, 3}, ObjRef("myPad", 100)),
+      {MapObject(4, "Door", {5, 1.5f}, {1, 3}, ObjectProperty("myPad", 100)),
        "pads.tmj: object 4: property 'myPad': refers to object 100, which is no classed object, "
        "not a 'PressurePad'"},
-      {Obj(4, "OpenDoor", {5, 1.5f}, {1, 3}, ObjRef("myPad", 1) + "," + ObjRef("HidePos", 1)),
+      {MapObject(4, "OpenDoor", {5, 1.5f}, {1, 3},
+                 ObjectProperty("myPad", 1) + "," + ObjectProperty("HidePos", 1)),
        "pads.tmj: object 4: property 'HidePos': refers to object 1, which is a 'PressurePad', not "
        "a 'HidePos'"},
-      {Obj(4, "SolveSound", {0, 5}, {0, 0}, ObjRef("pad1", 1) + "," + ObjRef("pad2", 3)),
+      {MapObject(4, "SolveSound", {0, 5}, {0, 0},
+                 ObjectProperty("pad1", 1) + "," + ObjectProperty("pad2", 3)),
        "pads.tmj: object 4: property 'pad2': refers to object 3, which is a 'HidePos', not a "
        "'PressurePad'"},
   };
   for (const Case& c : cases) {
-    auto read = ReadTiledMap(MapJson({pad, box, hide, c.object}), "pads.tmj");
+    auto read = ReadTiledMap(SmallMapJson({pad, box, hide, c.object}), "pads.tmj");
     ASSERT_TRUE(std::holds_alternative<TiledMap>(read));
     EXPECT_EQ(GameLevelClasses().Validate(std::get<TiledMap>(read)).value_or(""), c.expected);
   }
 }
 
 TEST(PadDoorArt, EachDoorWearsTheStripeOfItsPad) {
-  PadScene s(
-      {Obj(1, kPad, kPadAt, kPadSize, R"({"name":"stripe","type":"int","value":3})"),
-       Obj(2, kPad, {8, 0.15f}, kPadSize), Obj(3, "Door", {5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 1)),
-       Obj(4, "OpenDoor", {-5, 1.5f}, {0.8f, 3}, ObjRef("myPad", 2) + "," + ObjRef("HidePos", 5)),
-       Obj(5, "HidePos", {-5, 4.5f}, {0, 0})});
+  PadScene s({MapObject(1, kPad, kPadAt, kPadSize, R"({"name":"stripe","type":"int","value":3})"),
+              MapObject(2, kPad, {8, 0.15f}, kPadSize),
+              MapObject(3, "Door", {5, 1.5f}, {0.8f, 3}, ObjectProperty("myPad", 1)),
+              MapObject(4, "OpenDoor", {-5, 1.5f}, {0.8f, 3},
+                        ObjectProperty("myPad", 2) + "," + ObjectProperty("HidePos", 5)),
+              MapObject(5, "HidePos", {-5, 4.5f}, {0, 0})});
   auto stripes = [&](int id, Color colour) {
     int n = 0;
     for (const ShapeRenderer* r : s.placed[id]->GetComponents<ShapeRenderer>())

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,44 +20,20 @@
 #include "player/player_lives.h"
 #include "player/shield_row.h"
 #include "scenes/game_levels.h"
+#include "support/small_map.h"
 
 namespace sky {
 namespace {
 
-constexpr float kDt = 1.f / 60;
-constexpr float kMapHeight = 20;  // units
+using namespace test_support;
 
-// One Tiled object, placed by its centre in world units.
-std::string Obj(int id, const std::string& cls, Vec2 centre, Vec2 size,
-                const std::string& props = "") {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, R"({"id":%d,"type":"%s","x":%g,"y":%g,"width":%g,"height":%g%s)",
-                id, cls.c_str(), static_cast<double>((centre.x - size.x / 2) * 32),
-                static_cast<double>((kMapHeight - centre.y - size.y / 2) * 32),
-                static_cast<double>(size.x * 32), static_cast<double>(size.y * 32),
-                size.x == 0 ? R"(,"point":true)" : "");
-  std::string out = buf;
-  if (!props.empty()) out += R"(,"properties":[)" + props + "]";
-  return out + "}";
-}
+constexpr float kDt = 1.f / 60;
+
 std::string Aim(float degrees) {
   return R"({"name":"aim","type":"float","value":)" + std::to_string(degrees) + "}";
 }
 std::string TurretAt(Vec2 at, float aim) {
-  return Obj(1, "Turret", at, {0, 0}, Aim(aim));
-}
-
-// A floor from x -20 to 20 with its top at y 0, the extra ground rectangles, and the objects.
-std::string MapJson(const std::vector<std::string>& objects,
-                    const std::vector<std::string>& ground) {
-  std::string list, walls = Obj(100, "", {0, -0.5f}, {40, 1});
-  for (const std::string& o : objects) list += (list.empty() ? "" : ",") + o;
-  for (const std::string& g : ground) walls += "," + g;
-  return R"({"type":"map","width":40,"height":20,"tilewidth":32,"tileheight":32,"layers":[
-        {"type":"objectgroup","name":"Ground","objects":[)" +
-         walls + R"(]},
-        {"type":"objectgroup","name":"Objects","objects":[)" +
-         list + "]}]}";
+  return MapObject(1, "Turret", at, {0, 0}, Aim(aim));
 }
 
 // The map built the way a level is, the turret being object 1, with a character standing at
@@ -67,7 +42,7 @@ class TurretScene {
  public:
   explicit TurretScene(const std::vector<std::string>& objects,
                        const std::vector<std::string>& ground = {}, Vec2 characterAt = {-15, 1}) {
-    auto read = ReadTiledMap(MapJson(objects, ground), "turret.tmj");
+    auto read = ReadTiledMap(SmallMapJson(objects, ground), "turret.tmj");
     if (auto* e = std::get_if<TiledError>(&read)) ADD_FAILURE() << e->message;
     map_ = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
     if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
@@ -168,8 +143,8 @@ TEST(Turret, AWallOrABoxStopsABulletWithoutHarm) {
     std::vector<std::string> objects, ground;
   };
   const Case cases[] = {
-      {"Ground", {TurretAt({0, 1}, 0)}, {Obj(101, "", {4.5f, 3}, {1, 6})}},
-      {"Box", {TurretAt({0, 0.4f}, 0), Obj(2, "Box", {3, 0.4f}, {0.8f, 0.8f})}, {}},
+      {"Ground", {TurretAt({0, 1}, 0)}, {MapObject(101, "", {4.5f, 3}, {1, 6})}},
+      {"Box", {TurretAt({0, 0.4f}, 0), MapObject(2, "Box", {3, 0.4f}, {0.8f, 0.8f})}, {}},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -205,7 +180,7 @@ TEST(Turret, WithoutACharacterABulletStaysWhereItIsAndSaysWhy) {
   LogCapture log;
   Scene scene;
   scene.BeginBuild();
-  auto read = ReadTiledMap(MapJson({TurretAt({0, 5}, 90)}, {}), "turret.tmj");
+  auto read = ReadTiledMap(SmallMapJson({TurretAt({0, 5}, 90)}, {}), "turret.tmj");
   ASSERT_TRUE(std::get_if<TiledMap>(&read));
   const TiledMap& map = std::get<TiledMap>(read);
   const LevelBuild build = BuildLevel(scene, map, GameLevelClasses());

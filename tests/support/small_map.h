@@ -13,7 +13,7 @@ namespace sky::test_support {
 inline constexpr float kSmallMapHeight = 20;  // units
 
 // One Tiled object of class `cls` (empty for ground), a point where `size` is zero.
-inline std::string MapObject(int id, const std::string& cls, Vec2 centre, Vec2 size,
+inline std::string MapObject(int id, const std::string& cls, Vec2 centre, Vec2 size = {},
                              const std::string& props = "") {
   char buf[256];
   std::snprintf(buf, sizeof buf, R"({"id":%d,"type":"%s","x":%g,"y":%g,"width":%g,"height":%g%s)",
@@ -31,6 +31,9 @@ inline std::string BoolProperty(const std::string& name, bool v) {
 }
 inline std::string ObjectProperty(const std::string& name, int id) {
   return R"({"name":")" + name + R"(","type":"object","value":)" + std::to_string(id) + "}";
+}
+inline std::string FloatProperty(const std::string& name, float v) {
+  return R"({"name":")" + name + R"(","type":"float","value":)" + std::to_string(v) + "}";
 }
 inline std::string StringProperty(const std::string& name, const std::string& v) {
   return R"({"name":")" + name + R"(","type":"string","value":")" + v + R"("})";
