@@ -104,8 +104,10 @@ void BM_DrawRealScene(benchmark::State& state) {
   double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    s.Step();
+    // The view moves before the frame runs, as the camera's follow moves it in play, so the
+    // backdrop's layers take their places from it in the same frame.
     if (pan) s.Pan();
+    s.Step();
     state.ResumeTiming();
     const double c0 = ProcessCpuSeconds();
     s.Draw();
@@ -146,8 +148,8 @@ void BM_BusyFrameRealLevel(benchmark::State& state) {
   double seconds = 0, cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    s.Step();
     s.Pan();
+    s.Step();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double c0 = ProcessCpuSeconds();

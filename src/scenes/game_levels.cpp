@@ -18,6 +18,7 @@
 #include "flow/flow_classes.h"
 #include "flow/level_file_watcher.h"
 #include "mechanics/mechanics_classes.h"
+#include "mechanics/scrolling_backdrop.h"
 #include "platform/grid_path_finding.h"
 #include "player/desktop_controls.h"
 #include "player/player_classes.h"
@@ -29,6 +30,7 @@
 #include "presentation/art/backgrounds.h"
 #include "presentation/art/pieces.h"
 #include "presentation/level_banner.h"
+#include "presentation/screen_fit.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
 
@@ -235,12 +237,13 @@ std::optional<LevelRig> BuildMapWithRig(Scene& scene, const fs::path& path) {
           def.startInMoonMode = std::get<bool>(p->value);
       }
 
-  BuildBackdrop(scene,
-                BackdropDef{.width = std::max(40.f, map.sizeInUnits.x + 20),
-                            .viewHeight = map.sizeInUnits.y + 20},
-                {map.sizeInUnits.x * 0.5f, map.sizeInUnits.y * 0.5f});
   const LevelBuild level = BuildLevel(scene, map, classes, DressGround);
   const LevelRig rig = BuildLevelRig(scene, def);
+  const float viewHeight = def.cameraSize * 2;
+  BuildScrollingBackdrop(scene, *rig.camera,
+                         {.viewHeight = viewHeight,
+                          .viewWidth = viewHeight * ControllingCameraAspectScript::kTargetAspect,
+                          .start = rig.camera->transform().position().xy()});
   LevelRigContext context = LinkContext(rig);
   context.pathFinding = &AttachLevelPathFinding(scene);
   level.Link(LevelContext(context));

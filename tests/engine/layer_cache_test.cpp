@@ -2,7 +2,9 @@
 // from it shows what a renderer drawing the scene for the first time shows, after the art
 // changes, moves, hides or joins the live drawables, after the view changes size or background,
 // and after the view scrolls by whole pixels or comes to rest off them; and it paints the art
-// again only when something changed.
+// again only when something changed. Backdrop layers that slide against one another each keep a
+// picture of their own: sliding by whole pixels or leapfrogging by their period paints nothing
+// anew, and the pictures laid over one another show what painting them one over another does.
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,71 @@ TEST_F(LayerCacheTest, PaintsArtAgainOnlyWhenItChanges) {
   camera->settings.orthographicSize = 6;
   Draw();
   EXPECT_GT(art.draws, before);
+}
+
+// Two backdrop layers over the sky: far stars and bands that repeat every 4 units (the CountedArt
+// among them too), and the hill nearer.
+class BackdropLayerTest : public LayerCacheTest {
+ protected:
+  BackdropLayerTest() {
+    far = &scene.CreateObject("Far");
+    far->AddComponent<BackdropLayer>().period = kPeriod;
+    for (int k = -4; k <= 4; ++k) {
+      GameObject& o = scene.CreateObject("Counted", &far->transform());
+      o.transform().SetLocalPosition(Vec3{kPeriod * static_cast<float>(k), 2, 0});
+      counted.push_back(&o.AddComponent<CountedArt>());
+    }
+    scene.Find("Band")->transform().SetParent(&far->transform());
+    near = &scene.CreateObject("Near");
+    near->AddComponent<BackdropLayer>();
+    scene.Find("Hill")->transform().SetParent(&near->transform());
+  }
+  int Draws() const {
+    int n = 0;
+    for (const CountedArt* a : counted) n += a->draws;
+    return n;
+  }
+  static constexpr float kPeriod = 4;
+  GameObject* far = nullptr;
+  GameObject* near = nullptr;
+  std::vector<CountedArt*> counted;
+};
+
+TEST_F(BackdropLayerTest, LayersSlideAndLeapfrogWithoutBeingPaintedAgain) {
+  Draw();
+  struct Step {
+    const char* what;
+    Vec2 farAt, nearAt;
+  };
+  // 16 pixels a unit: 0.25 units is 4 pixels.
+  const Step steps[] = {
+      {"the far layer slides", {0.25f, 0}, {0, 0}},
+      {"both slide, apart", {0.5f, 0}, {-0.75f, 0}},
+      {"the far layer leapfrogs back by its period", {0.5f - kPeriod, 0}, {-0.75f, 0}},
+      {"and on by two", {0.5f + kPeriod, 0}, {-1.f, 0}}};
+  for (const Step& step : steps) {
+    far->transform().SetPosition(Vec3{step.farAt, 0});
+    near->transform().SetPosition(Vec3{step.nearAt, 0});
+    const int before = Draws();
+    const Picture kept = Draw();
+    // Only the art in the strip a slide uncovers at the picture's edge is painted, and a
+    // leapfrog uncovers none.
+    EXPECT_LE(Draws() - before, 2) << step.what;
+    EXPECT_EQ(MostApart(kept, Fresh()), 0) << step.what;
+  }
+}
+
+TEST_F(BackdropLayerTest, PicturesLaidOverOneAnotherShowThePaintedBackdrop) {
+  far->transform().SetPosition(Vec3{0.25f, 0, 0});
+  near->transform().SetPosition(Vec3{-0.5f, 0, 0});
+  const Picture layered = Draw();
+  // The same art at the same places as one backdrop that moves with the world.
+  scene.Destroy(*far->GetComponent<BackdropLayer>());
+  scene.Destroy(*near->GetComponent<BackdropLayer>());
+  scene.RunFrame(1.f / 60);
+  const Picture flat = Fresh();
+  // Over transparent black and then over the rest, each colour is rounded down once more.
+  EXPECT_LE(MostApart(layered, flat), 2);
 }
 
 }  // namespace

@@ -27,6 +27,19 @@ std::optional<SortingLayer> SortingLayerFromName(std::string_view name) {
   return std::nullopt;
 }
 
+const Transform* Drawable::cacheAnchor() const {
+  for (const Transform* t = &transform(); t; t = t->parent())
+    if (t->gameObject().GetComponent<BackdropLayer>()) return t;
+  return nullptr;
+}
+
+Affine2 MatrixBelow(const Transform& t, const Transform* anchor) {
+  if (!anchor) return t.WorldMatrix();
+  Affine2 m{};
+  for (const Transform* p = &t; p && p != anchor; p = p->parent()) m = p->LocalMatrix() * m;
+  return m;
+}
+
 Affine2 DrawPose(const Transform& t, float alpha) {
   const Affine2 world = t.WorldMatrix();
   for (const Transform* a = &t; a; a = a->parent()) {

@@ -50,7 +50,26 @@ class Drawable : public Component {
   // draws first, as long as each has one, are painted into that picture and drawn again only
   // where one of them changes.
   virtual uint64_t cacheFingerprint() const { return 0; }
+  // The backdrop layer (BackdropLayer) this drawable belongs to: the nearest such object at or
+  // above it, or null for none (a backdrop that moves with the world).
+  const Transform* cacheAnchor() const;
 };
+
+// Marks an object as one layer of a backdrop that moves against the others (a parallax layer, a
+// drifting strip): a camera keeps the backdrop art on it and below it in a picture of its own,
+// which follows the object by scrolling instead of being painted again. Art below a layer must
+// move with it (its fingerprint is taken relative to the layer), and a layer only slides: turning
+// or scaling it paints its picture anew.
+class BackdropLayer : public Component {
+ public:
+  // The layer looks the same moved by this many world units along x (a tile with its copies
+  // beside it): leapfrogging by it keeps the picture. 0: no such width.
+  float period = 0;
+};
+
+// The matrix of `t` relative to `anchor` (an ancestor, or null for the world), built from the
+// local matrices between them, so it stays bit for bit the same while the anchor moves.
+Affine2 MatrixBelow(const Transform& t, const Transform* anchor);
 
 // The world matrix an object is drawn with. Game code always sees real poses; drawing blends a
 // dynamic body's last two physics poses by `alpha` (Time::interpolationAlpha()), and everything

@@ -188,24 +188,37 @@ class Renderer {
     std::vector<uint8_t> alpha;  // the darkening of each pixel
   };
   // A camera's backdrop as last painted: the background and the leading cached drawables
-  // (Drawable::cacheFingerprint), in pixels of the whole target, drawn with `view`. A frame
-  // copies it to the target and paints again only the rectangles where a member changed or
-  // that a scroll of the view by whole pixels uncovered; anything else starts it over.
+  // (Drawable::cacheFingerprint), in pixels of the whole target. They come in groups, one per
+  // backdrop layer (BackdropLayer; the art of no layer is one group that moves with the world),
+  // each in a picture of its own drawn with its `view`: the first over the background, the others
+  // over transparent black, so their colours are premultiplied by their alpha. A frame paints
+  // again only the rectangles of a group where a member changed or that a scroll of the group by
+  // whole pixels uncovered, and lays the pictures over one another; anything else starts a group
+  // over.
   struct LayerCache {
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    std::array<int, 4> viewport{};  // x, y, width, height
-    Affine2 view{};
-    Affine2 lastView{};  // the camera's view in the frame before
-    uint32_t background = 0;
     struct Member {
       const Drawable* drawable = nullptr;
       uint64_t fingerprint = 0;
-      Bounds drawn{};  // world box, glows included
+      Bounds drawn{};  // glows included; a world box relative to the group's layer
     };
-    std::vector<Member> members;
+    struct Group {
+      const Transform* anchor = nullptr;      // its BackdropLayer's object, null for the world
+      std::array<float, 4> turn{1, 0, 0, 1};  // the layer's rotation and scale when painted
+      // The viewport's rows, each a ring of its columns: viewport column c at (c + shift) mod
+      // its width, so a sideways scroll only turns the rings.
+      std::vector<uint32_t> pixels;
+      int shift = 0;
+      std::vector<uint8_t> rowUsed;  // rows that may hold anything (above the first group)
+      Affine2 view{};                // layer units -> pixels of the picture
+      Affine2 lastView{};            // the group's view in the frame before
+      std::vector<Member> members;
+      bool valid = false;
+    };
+    int width = 0, height = 0;
+    std::array<int, 4> viewport{};  // x, y, width, height
+    uint32_t background = 0;
+    std::vector<Group> groups;
     uint64_t frame = 0;  // the last DrawScene that used it
-    bool valid = false;
   };
   Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface, SDL_Window* window);
   void DrawCameraWith(Camera& camera, const std::vector<Drawable*>& sorted, float alpha);

@@ -325,30 +325,129 @@ void CopyRect(const uint32_t* from, int fromStride, uint32_t* to, int toStride, 
 
 }  // namespace
 
+namespace {
+
+// Lays `n` pixels of a picture painted over transparent black (so its colours are premultiplied
+// by its alpha) over the target's, with the painter's arithmetic: each channel becomes
+// p + (d * (255 - a) >> 8); the target stays opaque.
+void BlendPremultiplied(const uint32_t* src, uint32_t* dst, int n) {
+  {
+    const int end = n;
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, the target's channels weighted in 16 bits; four transparent ones
+    // (most of a layer of stars or clouds is empty sky) are passed over with one compare.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 4 <= end; x += 4) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(p, zero)) == 0xFFFF) continue;
+      __m128i* at = reinterpret_cast<__m128i*>(dst + x);
+      // Four opaque ones (the body of a hill) cover the target.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, opaque), opaque)) == 0xFFFF) {
+        _mm_storeu_si128(at, p);
+        continue;
+      }
+      const __m128i d = _mm_loadu_si128(at);
+      const __m128i a = _mm_srli_epi32(p, 24);
+      const __m128i k = _mm_sub_epi32(full, a);
+      const __m128i kLow = _mm_shufflehi_epi16(
+          _mm_shufflelo_epi16(_mm_unpacklo_epi32(k, k), _MM_SHUFFLE(0, 0, 0, 0)),
+          _MM_SHUFFLE(0, 0, 0, 0));
+      const __m128i kHigh = _mm_shufflehi_epi16(
+          _mm_shufflelo_epi16(_mm_unpackhi_epi32(k, k), _MM_SHUFFLE(0, 0, 0, 0)),
+          _MM_SHUFFLE(0, 0, 0, 0));
+      const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kLow), 8);
+      const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kHigh), 8);
+      const __m128i over = _mm_or_si128(_mm_add_epi8(p, _mm_packus_epi16(low, high)), opaque);
+      // A transparent pixel keeps the target's.
+      const __m128i keep = _mm_cmpeq_epi32(a, zero);
+      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, over)));
+    }
+#endif
+    for (; x < end; ++x) {
+      const uint32_t p = src[x];
+      const uint32_t a = p >> 24;
+      if (a == 255) {
+        dst[x] = p;
+      } else if (a != 0) {
+        const uint32_t d = dst[x], k = 255 - a;
+        const uint32_t rb = (((d & 0xFF00FFu) * k) >> 8) & 0xFF00FFu;
+        const uint32_t g = (((d & 0x00FF00u) * k) >> 8) & 0x00FF00u;
+        dst[x] = 0xFF000000u | ((p & 0xFFFFFFu) + rb + g);
+      }
+    }
+  }
+}
+
+// Calls f(viewportX, storedX, count) for the runs that columns [x, x + n) of a viewport starting
+// at x0, `w` wide, take in a ring turned by `shift`: one run, or two where the ring wraps.
+template <class F>
+void RingRuns(int x0, int w, int shift, int x, int n, F&& f) {
+  const int stored = (x - x0 + shift) % w;
+  const int first = std::min(n, w - stored);
+  f(x, x0 + stored, first);
+  if (first < n) f(x + first, x0, n - first);
+}
+
+// Whether any pixel of the n from `row` on is not transparent black.
+bool AnyPainted(const uint32_t* row, int n) {
+  return std::any_of(row, row + n, [](uint32_t p) { return p != 0; });
+}
+
+// The view of a group's picture: the camera's view moved to the group's layer.
+Affine2 GroupView(const Affine2& view, const Transform* anchor) {
+  if (!anchor) return view;
+  const Affine2 a = anchor->WorldMatrix();
+  Affine2 v = view;
+  v.tx += view.a * a.tx + view.c * a.ty;
+  v.ty += view.b * a.tx + view.d * a.ty;
+  return v;
+}
+
+Vec2 AnchorShift(const Transform* anchor) {
+  if (!anchor) return {};
+  const Affine2 a = anchor->WorldMatrix();
+  return {a.tx, a.ty};
+}
+
+}  // namespace
+
 size_t Renderer::DrawCachedLayers(const Camera& camera, const std::vector<Drawable*>& sorted,
                                   const DrawContext& ctx, const SDL_Rect& viewport,
                                   uint32_t background, std::vector<Drawable*>& drawn) {
-  // The members: the drawables this camera draws first, as long as each can be kept.
+  // The members: the drawables this camera draws first, as long as each can be kept, in runs of
+  // one backdrop layer each.
   struct Now {
     Drawable* drawable;
     uint64_t fingerprint;
-    Bounds drawn;
+    Bounds drawn;    // world box, glows included
+    Bounds onLayer;  // the same relative to its layer
+    const Transform* anchor;
   };
   std::vector<Now> now;
   size_t count = 0;
   const auto found = layerCaches_.find(&camera);
-  const std::vector<LayerCache::Member>* before =
-      found != layerCaches_.end() ? &found->second.members : nullptr;
+  std::vector<const LayerCache::Member*> before;
+  if (found != layerCaches_.end())
+    for (const LayerCache::Group& g : found->second.groups)
+      for (const LayerCache::Member& m : g.members) before.push_back(&m);
   for (; count < sorted.size(); ++count) {
     Drawable* d = sorted[count];
     const uint64_t fingerprint = d->cacheFingerprint();
     if (fingerprint == 0) break;
     if (Culled(camera, *d)) continue;
+    const Transform* anchor = d->cacheAnchor();
+    const Vec2 shift = AnchorShift(anchor);
     // The same fingerprint, the same box: finding a shape's box costs more than its fingerprint.
     const size_t i = now.size();
-    const bool same = before && i < before->size() && (*before)[i].drawable == d &&
-                      (*before)[i].fingerprint == fingerprint;
-    now.push_back({d, fingerprint, same ? (*before)[i].drawn : d->drawnBounds()});
+    const bool same =
+        i < before.size() && before[i]->drawable == d && before[i]->fingerprint == fingerprint;
+    Bounds onLayer = same ? before[i]->drawn : d->drawnBounds();
+    if (!same && anchor) onLayer = {onLayer.min - shift, onLayer.max - shift};
+    const Bounds world = anchor ? Bounds{onLayer.min + shift, onLayer.max + shift} : onLayer;
+    now.push_back({d, fingerprint, world, onLayer, anchor});
   }
   if (now.empty()) return 0;
   const RasterTarget* target = painter_.LockTarget();
@@ -356,118 +455,201 @@ size_t Renderer::DrawCachedLayers(const Camera& camera, const std::vector<Drawab
   const int width = target->stride, height = static_cast<int>(targetSize().y);
   painter_.UnlockTarget();
 
+  struct Run {
+    size_t begin, end;
+    const Transform* anchor;
+  };
+  std::vector<Run> runs;
+  for (size_t i = 0; i < now.size(); ++i)
+    if (runs.empty() || runs.back().anchor != now[i].anchor)
+      runs.push_back({i, i + 1, now[i].anchor});
+    else
+      runs.back().end = i + 1;
+
   LayerCache& cache = layerCaches_[&camera];
   cache.frame = frame_;
   const std::array<int, 4> port{viewport.x, viewport.y, viewport.w, viewport.h};
-  const Affine2& v = ctx.view;
-  bool whole = !cache.valid || cache.width != width || cache.height != height ||
-               cache.viewport != port || cache.background != background || cache.view.a != v.a ||
-               cache.view.b != v.b || cache.view.c != v.c || cache.view.d != v.d ||
-               cache.members.size() != now.size();
-  for (size_t i = 0; !whole && i < now.size(); ++i)
-    whole = cache.members[i].drawable != now[i].drawable;
-
-  // The view moved: the picture scrolls by whole pixels (the backdrop then lies within half a
-  // pixel of where the view puts it) and the strips it uncovers are painted.
-  std::vector<SDL_Rect> dirty;
-  Affine2 view = cache.view;
-  // A view that came to rest off the picture's pixel grid gets it painted anew, exactly where
-  // the view puts it.
-  const bool resting = v.tx == cache.lastView.tx && v.ty == cache.lastView.ty;
-  cache.lastView = v;
-  if (!whole && resting && (v.tx != cache.view.tx || v.ty != cache.view.ty)) whole = true;
-  if (!whole) {
-    const float fx = std::round(v.tx - cache.view.tx), fy = std::round(v.ty - cache.view.ty);
-    if (!(std::abs(fx) < static_cast<float>(viewport.w)) ||
-        !(std::abs(fy) < static_cast<float>(viewport.h))) {
-      whole = true;
-    } else if (fx != 0 || fy != 0) {
-      const int dx = static_cast<int>(fx), dy = static_cast<int>(fy);
-      view.tx += fx, view.ty += fy;
-      // Rows in the order that keeps unread ones intact.
-      const int rows = viewport.h - std::abs(dy), cols = viewport.w - std::abs(dx);
-      for (int k = 0; k < rows; ++k) {
-        const int y = dy > 0 ? viewport.y + viewport.h - 1 - k : viewport.y + k;
-        uint32_t* row = cache.pixels.data() + static_cast<ptrdiff_t>(y) * cache.width;
-        const uint32_t* src = cache.pixels.data() + static_cast<ptrdiff_t>(y - dy) * cache.width;
-        std::memmove(row + viewport.x + std::max(dx, 0), src + viewport.x + std::max(-dx, 0),
-                     static_cast<size_t>(cols) * sizeof(uint32_t));
-      }
-      if (dx > 0) dirty.push_back({viewport.x, viewport.y, dx, viewport.h});
-      if (dx < 0) dirty.push_back({viewport.x + viewport.w + dx, viewport.y, -dx, viewport.h});
-      if (dy > 0) dirty.push_back({viewport.x, viewport.y, viewport.w, dy});
-      if (dy < 0) dirty.push_back({viewport.x, viewport.y + viewport.h + dy, viewport.w, -dy});
-    }
-  }
-  // Members that changed: where they were and where they are now.
-  if (!whole)
-    for (size_t i = 0; i < now.size(); ++i) {
-      if (cache.members[i].fingerprint == now[i].fingerprint) continue;
-      for (const Bounds& b : {cache.members[i].drawn, now[i].drawn}) {
-        const SDL_Rect r = PixelBox(view, b, viewport);
-        if (r.w > 0 && r.h > 0) dirty.push_back(r);
-      }
-    }
-  // Past a share of the view, painting it all is cheaper than painting it in pieces.
-  int64_t area = 0;
-  for (const SDL_Rect& r : dirty) area += int64_t{r.w} * r.h;
-  if (area * 5 > int64_t{viewport.w} * viewport.h * 2) whole = true;
-
-  DrawContext at = ctx;
-  Bounds seen = PixelsToWorld(ctx.view, viewport);
-  seen.Expand(2);
-  if (whole) {
-    // Painted as the target always was, then kept.
-    if (const RasterTarget* t = painter_.LockTarget()) {
-      FillBackground(*t, background);
-      painter_.UnlockTarget();
-    }
-    for (const Now& m : now)
-      if (m.drawn.Overlaps(seen)) m.drawable->Draw(at);
-    painter_.Flush();
-    cache.pixels.resize(static_cast<size_t>(width) * height);
+  bool fresh = cache.width != width || cache.height != height || cache.viewport != port ||
+               cache.background != background || cache.groups.size() != runs.size();
+  for (size_t i = 0; !fresh && i < runs.size(); ++i)
+    fresh = cache.groups[i].anchor != runs[i].anchor;
+  if (fresh) {
+    cache.groups.assign(runs.size(), {});
     cache.width = width, cache.height = height;
     cache.viewport = port;
-    cache.view = ctx.view;
     cache.background = background;
-    if (const RasterTarget* t = painter_.LockTarget()) {
-      CopyRect(t->pixels, t->stride, cache.pixels.data(), cache.width, viewport);
-      painter_.UnlockTarget();
+  }
+
+  Bounds seen = PixelsToWorld(ctx.view, viewport);
+  seen.Expand(2);
+  bool targetHoldsIt = false;
+  for (size_t gi = 0; gi < runs.size(); ++gi) {
+    const Run& run = runs[gi];
+    LayerCache::Group& g = cache.groups[gi];
+    g.anchor = run.anchor;
+    // The first group lies on the background, the others on nothing.
+    const uint32_t fill = gi == 0 ? background : 0;
+    const Affine2 v = GroupView(ctx.view, run.anchor);
+    const Affine2 layer = run.anchor ? run.anchor->WorldMatrix() : Affine2{};
+    const std::array<float, 4> turn{layer.a, layer.b, layer.c, layer.d};
+    const size_t size = run.end - run.begin;
+    bool whole = !g.valid || g.view.a != v.a || g.view.b != v.b || g.view.c != v.c ||
+                 g.view.d != v.d || g.turn != turn || g.members.size() != size;
+    for (size_t k = 0; !whole && k < size; ++k)
+      whole = g.members[k].drawable != now[run.begin + k].drawable;
+
+    // A layer that leapfrogged by its period looks as it did: its picture is taken to have
+    // moved with it.
+    if (!whole && run.anchor && v.b == 0 && v.a != 0)
+      if (const auto* l = run.anchor->gameObject().GetComponent<BackdropLayer>();
+          l && l->period > 0) {
+        const float period = v.a * l->period;
+        g.view.tx += std::round((v.tx - g.view.tx) / period) * period;
+      }
+
+    // The view moved: the picture scrolls by whole pixels (the backdrop then lies within half a
+    // pixel of where the view puts it) and the strips it uncovers are painted.
+    std::vector<SDL_Rect> dirty;
+    Affine2 view = g.view;
+    // A view that came to rest off the picture's pixel grid gets it painted anew, exactly where
+    // the view puts it.
+    const bool resting = v.tx == g.lastView.tx && v.ty == g.lastView.ty;
+    g.lastView = v;
+    if (!whole && resting && (v.tx != g.view.tx || v.ty != g.view.ty)) whole = true;
+    if (!whole) {
+      const float fx = std::round(v.tx - g.view.tx), fy = std::round(v.ty - g.view.ty);
+      if (!(std::abs(fx) < static_cast<float>(viewport.w)) ||
+          !(std::abs(fy) < static_cast<float>(viewport.h))) {
+        whole = true;
+      } else if (fx != 0 || fy != 0) {
+        const int dx = static_cast<int>(fx), dy = static_cast<int>(fy);
+        view.tx += fx, view.ty += fy;
+        // Sideways the rings turn; up or down the rows move, in the order that keeps unread
+        // ones intact.
+        g.shift = ((g.shift - dx) % viewport.w + viewport.w) % viewport.w;
+        if (dy != 0) {
+          for (int k = 0; k < viewport.h - std::abs(dy); ++k) {
+            const int y = dy > 0 ? viewport.y + viewport.h - 1 - k : viewport.y + k;
+            uint32_t* row = g.pixels.data() + static_cast<ptrdiff_t>(y) * cache.width;
+            const uint32_t* src = g.pixels.data() + static_cast<ptrdiff_t>(y - dy) * cache.width;
+            std::memmove(row + viewport.x, src + viewport.x,
+                         static_cast<size_t>(viewport.w) * sizeof(uint32_t));
+          }
+          std::fill(g.rowUsed.begin(), g.rowUsed.end(), uint8_t{1});
+        }
+        if (dx > 0) dirty.push_back({viewport.x, viewport.y, dx, viewport.h});
+        if (dx < 0) dirty.push_back({viewport.x + viewport.w + dx, viewport.y, -dx, viewport.h});
+        if (dy > 0) dirty.push_back({viewport.x, viewport.y, viewport.w, dy});
+        if (dy < 0) dirty.push_back({viewport.x, viewport.y + viewport.h + dy, viewport.w, -dy});
+      }
     }
-    cache.valid = true;
-  } else {
-    cache.view = view;
-    at.view = view;
+    // Members that changed: where they were and where they are now.
+    if (!whole)
+      for (size_t k = 0; k < size; ++k) {
+        const Now& m = now[run.begin + k];
+        if (g.members[k].fingerprint == m.fingerprint) continue;
+        for (const Bounds& b : {g.members[k].drawn, m.onLayer}) {
+          const SDL_Rect r = PixelBox(view, b, viewport);
+          if (r.w > 0 && r.h > 0) dirty.push_back(r);
+        }
+      }
+    // Past a share of the view, painting it all is cheaper than painting it in pieces.
+    int64_t area = 0;
+    for (const SDL_Rect& r : dirty) area += int64_t{r.w} * r.h;
+    if (area * 5 > int64_t{viewport.w} * viewport.h * 2) whole = true;
+
+    DrawContext at = ctx;
+    if (whole) {
+      // Painted as the target always was, then kept.
+      if (const RasterTarget* t = painter_.LockTarget()) {
+        FillBackground(*t, fill);
+        painter_.UnlockTarget();
+      }
+      for (size_t k = run.begin; k < run.end; ++k)
+        if (now[k].drawn.Overlaps(seen)) now[k].drawable->Draw(at);
+      painter_.Flush();
+      g.pixels.resize(static_cast<size_t>(width) * height);
+      g.shift = 0;
+      g.view = v;
+      if (const RasterTarget* t = painter_.LockTarget()) {
+        CopyRect(t->pixels, t->stride, g.pixels.data(), cache.width, viewport);
+        g.rowUsed.assign(static_cast<size_t>(height), 0);
+        if (gi > 0)
+          for (int y = viewport.y; y < viewport.y + viewport.h; ++y)
+            g.rowUsed[y] = AnyPainted(
+                t->pixels + static_cast<ptrdiff_t>(y) * t->stride + viewport.x, viewport.w);
+        painter_.UnlockTarget();
+      }
+      g.valid = true;
+      targetHoldsIt = runs.size() == 1;
+    } else {
+      g.view = view;
+      // The members drawn where the picture has them: the camera's view moved by the scroll the
+      // picture has not made.
+      if (run.anchor) {
+        at.view.tx += view.tx - v.tx;
+        at.view.ty += view.ty - v.ty;
+      } else {
+        at.view = view;
+      }
+      // Each dirty rectangle painted anew from the fill up, with every member over it.
+      for (const SDL_Rect& r : dirty) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        const RasterTarget* t = painter_.LockTarget();
+        if (!t) break;
+        FillBackground(*t, fill);
+        painter_.UnlockTarget();
+        for (size_t k = run.begin; k < run.end; ++k)
+          if (const SDL_Rect box = PixelBox(view, now[k].onLayer, r); box.w > 0 && box.h > 0)
+            now[k].drawable->Draw(at);
+        painter_.Flush();
+        if (const RasterTarget* done = painter_.LockTarget()) {
+          for (int y = r.y; y < r.y + r.h; ++y) {
+            const uint32_t* row = done->pixels + static_cast<ptrdiff_t>(y) * done->stride;
+            uint32_t* kept = g.pixels.data() + static_cast<ptrdiff_t>(y) * cache.width;
+            RingRuns(viewport.x, viewport.w, g.shift, r.x, r.w,
+                     [&](int x, int stored, int n) { std::copy_n(row + x, n, kept + stored); });
+            if (gi > 0 && !g.rowUsed[y]) g.rowUsed[y] = AnyPainted(row + r.x, r.w);
+          }
+          painter_.UnlockTarget();
+        }
+      }
+      SDL_RenderSetClipRect(renderer_, &viewport);
+    }
+    g.turn = turn;
+    g.members.resize(size);
+    for (size_t k = 0; k < size; ++k) {
+      const Now& m = now[run.begin + k];
+      g.members[k] = {m.drawable, m.fingerprint, m.onLayer};
+    }
+  }
+
+  // The pictures one over another, the first one copied.
+  if (!targetHoldsIt)
     if (const RasterTarget* t = painter_.LockTarget()) {
-      const RasterTarget* out = t;
       const LayerCache& c = cache;
-      painter_.ForEachBand(*out, [&](const RasterTarget& band) {
-        const SDL_Rect rows{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
-        CopyRect(c.pixels.data(), c.width, band.pixels, band.stride, rows);
+      painter_.ForEachBand(*t, [&](const RasterTarget& band) {
+        const int x0 = std::max(band.x0, viewport.x),
+                  x1 = std::min(band.x1, viewport.x + viewport.w);
+        const int y0 = std::max(band.y0, viewport.y),
+                  y1 = std::min(band.y1, viewport.y + viewport.h);
+        for (int y = y0; y < y1 && x0 < x1; ++y) {
+          uint32_t* out = band.pixels + static_cast<ptrdiff_t>(y) * band.stride;
+          for (size_t gi = 0; gi < c.groups.size(); ++gi) {
+            const LayerCache::Group& g = c.groups[gi];
+            if (gi > 0 && !g.rowUsed[y]) continue;  // nothing on this row
+            const uint32_t* in = g.pixels.data() + static_cast<ptrdiff_t>(y) * c.width;
+            RingRuns(viewport.x, viewport.w, g.shift, x0, x1 - x0, [&](int x, int stored, int n) {
+              if (gi == 0)
+                std::copy_n(in + stored, n, out + x);
+              else
+                BlendPremultiplied(in + stored, out + x, n);
+            });
+          }
+        }
       });
       painter_.UnlockTarget();
     }
-    // Each dirty rectangle painted anew from the background up, with every member over it.
-    for (const SDL_Rect& r : dirty) {
-      SDL_RenderSetClipRect(renderer_, &r);
-      const RasterTarget* t = painter_.LockTarget();
-      if (!t) break;
-      FillBackground(*t, background);
-      painter_.UnlockTarget();
-      for (const Now& m : now)
-        if (const SDL_Rect box = PixelBox(view, m.drawn, r); box.w > 0 && box.h > 0)
-          m.drawable->Draw(at);
-      painter_.Flush();
-      if (const RasterTarget* done = painter_.LockTarget()) {
-        CopyRect(done->pixels, done->stride, cache.pixels.data(), cache.width, r);
-        painter_.UnlockTarget();
-      }
-    }
-    SDL_RenderSetClipRect(renderer_, &viewport);
-  }
-  cache.members.resize(now.size());
-  for (size_t i = 0; i < now.size(); ++i)
-    cache.members[i] = {now[i].drawable, now[i].fingerprint, now[i].drawn};
   for (const Now& m : now)
     if (m.drawn.Overlaps(seen)) drawn.push_back(m.drawable);
   return count;

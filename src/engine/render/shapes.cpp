@@ -171,7 +171,9 @@ uint64_t ShapeRenderer::cacheFingerprint() const {
   for (Vec2 p : d.points) f.Add(p);
   f.Add(d.color), f.Add(d.color2), f.Add(d.gradient);
   f.Add(d.outlineWidth), f.Add(d.outlineColor), f.Add(d.glowWidth), f.Add(d.glowColor);
-  const Affine2 world = transform().WorldMatrix();
+  // Within a backdrop layer, where the shape sits on the layer: the layer's own sliding is the
+  // picture's scroll, not a change.
+  const Affine2 world = MatrixBelow(transform(), cacheAnchor());
   for (float v : {world.a, world.b, world.c, world.d, world.tx, world.ty}) f.Add(v);
   return f.value();
 }

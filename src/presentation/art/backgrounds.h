@@ -1,11 +1,11 @@
 #pragma once
 // The night-sky backdrop behind every level: a gradient sky, far stars (and the moon), slow
 // clouds, mid hills and near silhouettes of floating islands. Each layer is drawn on its own
-// object so a level can move it: the parallax and scrolling components follow the camera by a
-// share of its movement and leapfrog a layer by its sprite width.
+// object so a level can move it: a level's backdrop (mechanics/scrolling_backdrop.h) puts copies
+// of each tile beside it and lets the parallax and scrolling components move the layers, while
+// the screens keep this one still.
 //
 //   Backdrop back = BuildBackdrop(scene, {.width = 32, .viewHeight = 14});
-//   // add Parallax to back.hills with a neighbour copy: AddHillsArt(copy, sameDef)
 //
 // A layer is one tile `width` wide, centred on its object, and covers `viewHeight` (and more)
 // around the object's y: the parallax layers copy the camera's y, so y 0 is the view's centre.
