@@ -25,6 +25,15 @@ void AlienChase::Update() {
   Beam(*leftShootPoint, {-1, 0}, leftHitPoint, leftEverHit_, *leftLr, *leftCollider, leftPoints);
 }
 
+const RaycastHit2D* AlienChase::FirstHit(Vec2 from, Vec2 direction) {
+  // The alien's own beams are not in its way: the alien bobs a little as it walks, so a beam
+  // laid last frame lies a hair off level and a ray from this frame's shoot point would meet it.
+  hits_ = scene().physics().RaycastAll(from, direction, kReach);
+  for (const RaycastHit2D& hit : hits_)
+    if (hit.collider != rightCollider.Get() && hit.collider != leftCollider.Get()) return &hit;
+  return nullptr;
+}
+
 void AlienChase::Beam(const GameObject& shootPoint, Vec2 direction, Vec3& hitPoint, bool& everHit,
                       LineRenderer& line, EdgeCollider2D& collider, std::vector<Vec2>& points) {
   if (points.size() < 2) {
@@ -32,8 +41,8 @@ void AlienChase::Beam(const GameObject& shootPoint, Vec2 direction, Vec3& hitPoi
     return;
   }
   const Vec3 from = shootPoint.transform().position();
-  if (RaycastHit2D hit = scene().physics().Raycast(from.xy(), direction, kReach)) {
-    hitPoint = Vec3{hit.point, 0};
+  if (const RaycastHit2D* hit = FirstHit(from.xy(), direction)) {
+    hitPoint = Vec3{hit->point, 0};
     everHit = true;
   } else if (!everHit) {
     // Never met anything on this side: the beam runs its whole reach, not to the world origin

@@ -11,10 +11,10 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/physics/physics.h"
 
 namespace sky {
 
-class EdgeCollider2D;
 class LineRenderer;
 
 class AlienChase : public Behaviour {
@@ -38,7 +38,11 @@ class AlienChase : public Behaviour {
   void Beam(const GameObject& shootPoint, Vec2 direction, Vec3& hitPoint, bool& everHit,
             LineRenderer& line, EdgeCollider2D& collider, std::vector<Vec2>& points);
 
+  // The nearest thing a ray meets that is not one of this alien's beams, or null.
+  const RaycastHit2D* FirstHit(Vec2 from, Vec2 direction);
+
   bool rightEverHit_ = false, leftEverHit_ = false;
+  std::vector<RaycastHit2D> hits_;
 };
 
 }  // namespace sky

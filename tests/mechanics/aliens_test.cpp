@@ -235,6 +235,22 @@ TEST(AlienChase, EachBeamEndsAtWhatItMeetsOrAtItsFullReachNeverAtTheOrigin) {
   EXPECT_TRUE(chase.isChasing);
 }
 
+TEST(AlienChase, AWalkingAliensBeamsReachTheWallsOnBothSidesEveryFrame) {
+  // It bobs a little as it walks; its own beams, laid a frame ago, must not cut its rays short.
+  const std::string left = TiledObject(101, "", {-12.5f, 2}, {1, 4});
+  const std::string right = TiledObject(102, "", {12.5f, 2}, {1, 4});
+  AlienScene s({TiledObject(1, "AlienMovement", OnFloor(0), {}, BoolProperty("sideBeams", true))},
+               {Floor(), left, right});
+  auto& chase = s.Get<AlienChase>(1);
+  s.Frames(2);
+  for (int frame = 0; frame < 6 * kSecond; ++frame) {
+    s.Frames(1);
+    ASSERT_NEAR(chase.leftLr->GetPosition(1).x, -12, 1e-3f) << "frame " << frame;
+    ASSERT_NEAR(chase.rightLr->GetPosition(1).x, 12, 1e-3f) << "frame " << frame;
+    ASSERT_NEAR(chase.leftCollider->points()[1].x, -12, 1e-3f) << "frame " << frame;
+  }
+}
+
 TEST(AlienChase, SomethingComingDownOnTheAlienDarkensBothBeamsAndTheirCollidersForGood) {
   struct Case {
     const char* what;
@@ -279,12 +295,18 @@ TEST(AlienChase, SomethingComingDownOnTheAlienDarkensBothBeamsAndTheirCollidersF
 }
 
 TEST(AlienChase, ABeamIsAWallWhileLitAndOpenAirOnceDark) {
-  AlienScene s({TiledObject(1, "AlienChase", OnFloor(0))});
+  // A block shortens the left beam, so a sled can stand beyond its end; then the block goes.
+  AlienScene s({TiledObject(1, "AlienChase", OnFloor(0))},
+               {Floor(), TiledObject(101, "", {-3, 0.4f}, {0.5f, 0.8f})});
   auto& chase = s.Get<AlienChase>(1);
   s.Frames(2);
-  // A tall sled driven at the alien's left side, taller than the beam is high.
-  GameObject& sled = s.Body("Sled", {-6, 0.6f}, {0.6f, 1.2f});
+  // A sled taller than the beam is high, driven at the alien's left side from 4 units off: free,
+  // it would be there in well under two seconds.
+  GameObject& sled = s.Body("Sled", {-4, 0.6f}, {0.6f, 1.2f});
   sled.GetComponent<Collider2D>()->SetFriction(0);
+  s.scene.Destroy(s.scene.physics().Raycast({-3.5f, 0.4f}, {1, 0}, 1).collider->gameObject());
+  s.Frames(1);
+  ASSERT_NEAR(chase.leftLr->GetPosition(1).x, -3.7f, 0.01f) << "the beam meets the sled";
   auto drive = [&](int frames) {
     for (int i = 0; i < frames; ++i) {
       sled.GetComponent<Rigidbody2D>()->SetVelocity({3, 0});
@@ -292,15 +314,15 @@ TEST(AlienChase, ABeamIsAWallWhileLitAndOpenAirOnceDark) {
     }
     return sled.transform().position().x;
   };
-  const float beamStart = chase.leftShootPoint->transform().position().x;
-  EXPECT_LT(drive(2 * kSecond), beamStart - 0.25f) << "held off by the beam";
+  EXPECT_LT(drive(2 * kSecond), -3.5f) << "held off by the beam";
   EXPECT_TRUE(chase.isChasing);
 
-  s.Body("Drop", {0, 3}, {0.6f, 0.6f}).tag = "Box";
+  // Dropped off-centre to the right, so it tips off away from the sled.
+  s.Body("Drop", {0.35f, 3}, {0.6f, 0.6f}).tag = "Box";
   s.Frames(kSecond);
   ASSERT_FALSE(chase.isChasing);
-  // An invisible beam must not be a wall: the sled now runs on into the alien itself.
-  EXPECT_GT(drive(2 * kSecond), beamStart - 0.1f);
+  // An invisible beam must not be a wall: the sled now runs on up to the alien itself.
+  EXPECT_GT(drive(2 * kSecond), -0.47f - 0.3f - 0.05f);
 }
 
 // ---- Hunters ---------------------------------------------------------------------------------
