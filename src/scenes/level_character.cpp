@@ -51,10 +51,10 @@ LevelCharacter BuildCharacter(Scene& scene, const CharacterDef& def) {
   auto& animator = c.AddComponent<Animator>(MakeCharacterAnimationSet());
   AddCharacterRig(c);
   const LayerMask ground = LayerMask::Of(Layers::Ground);
-  // The character stands on crates and on solid beams (bridges of light) as on ground: it climbs
-  // them and jumps from them. The magnet's wall test is ground.
-  const LayerMask footing =
-      LayerMask::Of(Layers::Ground) | LayerMask::Of(Layers::Box) | LayerMask::Of(Layers::Laser);
+  // The character stands on crates, on solid beams (bridges of light) and on aliens' backs as on
+  // ground: it climbs them and jumps from them. The magnet's wall test is ground.
+  const LayerMask footing = LayerMask::Of(Layers::Ground) | LayerMask::Of(Layers::Box) |
+                            LayerMask::Of(Layers::Laser) | LayerMask::Of(Layers::Enemy);
   auto& grab = c.AddComponent<GrabController>();
   grab.magnetToggle = hud.magnetToggle;
   grab.Player = c;
