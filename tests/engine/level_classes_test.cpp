@@ -27,7 +27,7 @@ LevelClassRegistry TestRegistry() {
   r.Register({"Mover",
               {{"speed", TiledPropertyType::Float, 2.5f},
                {"on", TiledPropertyType::Bool, true},
-               {"target", TiledPropertyType::Object, TiledObjectRef{}, true}},
+               {"target", TiledPropertyType::Object, TiledObjectRef{}, true, 0, 0, {"Spot"}}},
               [](LevelObject& o) {
                 auto& m = o.object().AddComponent<Marker>();
                 m.speed = o.Float("speed");
@@ -97,6 +97,11 @@ TEST(LevelClasses, RefusesWhatCannotBeBuiltNamingObjectAndProperty) {
   EXPECT_EQ(LayerMaskFromNames(" Ground ,Box,, "),
             LayerMask::Of(Layers::Ground) | LayerMask::Of(Layers::Box));
   EXPECT_EQ(LayerMaskFromNames(""), LayerMask::Nothing());
+  // A Spot moved into the ground layer is ground, and no longer what the reference needs.
+  EXPECT_EQ(*reg.Validate(Read(R"({"id":1,"type":"Mover","x":0,"y":0,"properties":[)" + ref + "]}",
+                               R"({"id":2,"type":"Spot","x":0,"y":0,"width":32,"height":32})")),
+            "lvl.tmj: object 1: property 'target': refers to object 2, which is ground, not a "
+            "'Spot'");
   EXPECT_EQ(*reg.Validate(Read("", R"({"id":5,"point":true,"x":1,"y":1})")),
             "lvl.tmj: object 5: a point cannot be ground (use a rectangle, polygon or polyline)");
 }

@@ -189,6 +189,18 @@ std::vector<const ClassSpec*> LevelClassRegistry::All() const {
   return out;
 }
 
+namespace {
+
+bool InGroundLayer(const TiledMap& map, int id) {
+  for (const TiledLayer& layer : map.layers)
+    if (layer.name == kGroundLayerName)
+      for (const TiledObject& o : layer.objects)
+        if (o.id == id) return true;
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) const {
   for (const TiledLayer& layer : map.layers) {
     const bool ground = layer.name == kGroundLayerName;
@@ -220,11 +232,14 @@ std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) con
           const TiledObject* target = id != 0 ? map.FindObject(id) : nullptr;
           if (id != 0 && !target)
             return at + "refers to object " + std::to_string(id) + ", which is not in the map";
+          // An object of the ground layer is ground whatever class it names.
+          const bool ground = target && InGroundLayer(map, id);
           if (target && !field->refersTo.empty() &&
-              std::find(field->refersTo.begin(), field->refersTo.end(), target->className) ==
-                  field->refersTo.end())
+              (ground || std::find(field->refersTo.begin(), field->refersTo.end(),
+                                   target->className) == field->refersTo.end()))
             return at + "refers to object " + std::to_string(id) + ", which is " +
-                   (target->className.empty() ? "no classed object"
+                   (target->className.empty() ? std::string("no classed object")
+                    : ground                  ? std::string("ground")
                                               : "a '" + target->className + "'") +
                    ", not a '" + field->refersTo.front() + "'";
         }
