@@ -77,6 +77,17 @@ std::vector<PrefKeyInfo> ExtensionPrefKeys(std::span<const std::string_view> bin
   return out;
 }
 
+std::vector<PrefKeyInfo> SettingsExtensionPrefKeys() {
+  using namespace prefkeys;
+  std::vector<PrefKeyInfo> out;
+  for (const IntPrefKey& k :
+       {kFullscreen, kVsync, kWindowWidth, kWindowHeight, kGameSpeed, kControlsSize,
+        kControlsOpacity, kReduceFlashing, kHoldToGrab, kLastTimeAssisted})
+    Add(out, k);
+  Add(out, kAssistedBest);
+  return out;
+}
+
 const PrefKeyInfo* FindPrefKey(const std::vector<PrefKeyInfo>& registry, std::string_view key) {
   for (const PrefKeyInfo& info : registry)
     if (!info.pattern && info.key == key) return &info;

@@ -167,6 +167,29 @@ inline constexpr IndexedFloatPrefKey kBoxPositionY{"BoxPosition_Y"};
 inline constexpr std::string_view kBindingKeyPrefix = "x.key.";
 inline constexpr std::string_view kBindingPadPrefix = "x.pad.";
 
+// Desktop display: fullscreen (flag), vsync (flag, on unless set to 0), and the window's size
+// while windowed (0: the window's first size).
+inline constexpr IntPrefKey kFullscreen{"x.display.fullscreen"};
+inline constexpr IntPrefKey kVsync{"x.display.vsync", 1};
+inline constexpr IntPrefKey kWindowWidth{"x.display.width"};
+inline constexpr IntPrefKey kWindowHeight{"x.display.height"};
+
+// Assists. Game speed in percent (50 to 100, in tens), the time scale of every level; the
+// on-screen controls' size (75 to 150) and opacity (25 to 100) in percent; "reduce flashing"
+// (no glow pulses, no screen flashes); the magnet held down instead of flipped by its key.
+inline constexpr IntPrefKey kGameSpeed{"x.assist.gameSpeed", 100};
+inline constexpr IntPrefKey kControlsSize{"x.assist.controlsSize", 100};
+inline constexpr IntPrefKey kControlsOpacity{"x.assist.controlsOpacity", 100};
+inline constexpr IntPrefKey kReduceFlashing{"x.assist.reduceFlashing"};
+inline constexpr IntPrefKey kHoldToGrab{"x.assist.holdToGrab"};
+
+// Assisted runs (played at a game speed below 100 %) keep their times apart from the records:
+// "Highscore"+n only ever holds a time set without assists, so leaderboards and the all-levels
+// time never see an assisted one. The best assisted time of level n (1 to 15), 0 = none, and
+// whether the run in "LastTime" was assisted (the complete screen marks it).
+inline constexpr NumberedFloatPrefKey kAssistedBest{"x.assistedBest", 1, 15};
+inline constexpr IntPrefKey kLastTimeAssisted{"x.lastTimeAssisted"};
+
 }  // namespace prefkeys
 
 // One key of the registry listing, with the numbered families spread over their ranges.
@@ -183,6 +206,9 @@ std::vector<PrefKeyInfo> PrefRegistry(std::span<const std::string_view> skinSele
 
 // Our extension keys ("x." prefix): the desktop binding keys of the given action names.
 std::vector<PrefKeyInfo> ExtensionPrefKeys(std::span<const std::string_view> bindingActions);
+
+// Our extension keys of the display settings, the assists and the assisted records.
+std::vector<PrefKeyInfo> SettingsExtensionPrefKeys();
 
 // The registry entry for a concrete key ("isDone3", "7BoxPosition_Y"), or null if the game does
 // not own it (the game-services client may keep entries of its own in the same store).

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "engine/audio/audio.h"
+#include "engine/display.h"
 #include "engine/input/input.h"
 #include "engine/input/script.h"
 #include "engine/input/sdl_input.h"
@@ -299,6 +300,7 @@ struct App::Window {
     // SDL's software renderer claims vsync but presents at once.
     vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
             std::string_view(info.name ? info.name : "") != "software";
+    vsyncCapable = vsync;
     Log::Info(std::string("render: ") + (info.name ? info.name : "?") + " renderer" +
               (software && !forceSoftware ? " (no GPU found)" : "") + (vsync ? ", vsync" : ""));
     audio = std::make_unique<AudioDevice>();
@@ -313,6 +315,49 @@ struct App::Window {
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
+
+  // The window as the game's Display: fullscreen, the windowed size and vsync.
+  class WindowDisplay : public Display {
+   public:
+    explicit WindowDisplay(Window& w) : w_(w) {}
+    void Apply(const DisplayMode& mode) override {
+      const DisplayMode now = current();
+      if (mode == now) return;
+      if (!mode.fullscreen && (mode.width != now.width || mode.height != now.height) &&
+          mode.width > 0 && mode.height > 0) {
+        // Sized while windowed, so leaving fullscreen comes back to it.
+        if (now.fullscreen) SDL_SetWindowFullscreen(w_.window, 0);
+        SDL_SetWindowSize(w_.window, mode.width, mode.height);
+        SDL_SetWindowPosition(w_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
+      if (mode.fullscreen != now.fullscreen)
+        SDL_SetWindowFullscreen(w_.window, mode.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      if (mode.vsync != now.vsync) {
+        if (w_.vsyncCapable && SDL_RenderSetVSync(w_.renderer, mode.vsync ? 1 : 0) == 0)
+          w_.vsync = mode.vsync;
+        w_.vsyncWanted = mode.vsync;
+      }
+      Log::Info("display: " + DescribeDisplayMode(current()));
+    }
+    DisplayMode current() const override {
+      DisplayMode m;
+      m.fullscreen = (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      // While fullscreen the window's own size is the desktop's: the size to come back to is
+      // the last one it had as a window.
+      if (!m.fullscreen) SDL_GetWindowSize(w_.window, &w_.windowedWidth, &w_.windowedHeight);
+      m.width = w_.windowedWidth;
+      m.height = w_.windowedHeight;
+      m.vsync = w_.vsyncWanted;
+      return m;
+    }
+
+   private:
+    Window& w_;
+  };
+  WindowDisplay display{*this};
+  bool vsyncCapable = false;  // the renderer can switch vsync (not SDL's software one)
+  bool vsyncWanted = true;    // the player's choice, even where the renderer cannot follow it
+  mutable int windowedWidth = 1280, windowedHeight = 720;
   ~Window() {
     audio.reset();
     ShutdownSdlInput();
@@ -344,6 +389,7 @@ bool App::Start() {
   services.input = input_.get();
   services.prefs = prefs_.get();
   services.developerKeys = options_.dev;
+  services.display = window_ ? static_cast<Display*>(&window_->display) : &headlessDisplay_;
   Log::SetDebugEcho(options_.dev);
   services.seed =
       options_.seed != 0

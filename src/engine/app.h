@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/display.h"
 #include "engine/render/render_types.h"
 #include "engine/scene.h"
 
@@ -139,6 +140,7 @@ class App {
   std::unique_ptr<AppScriptHost> scriptHost_;
   std::unique_ptr<ScriptRunner> script_;
   std::unique_ptr<Window> window_;
+  HeadlessDisplay headlessDisplay_;  // the display of runs without a window
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<RenderUiPainter> uiPainter_;

@@ -13,7 +13,8 @@ Scene::Scene(SceneServices services)
     : physics_(std::make_unique<Physics2D>()),
       random_(services.seed),
       quit_(std::move(services.quit)),
-      developerKeys_(services.developerKeys) {
+      developerKeys_(services.developerKeys),
+      display_(services.display) {
   if (services.input) {
     input_ = services.input;
   } else {
@@ -344,7 +345,7 @@ void Scene::RunFrame(float realDt) {
   time_.realTime_ += realDt;
   const float clamped = std::clamp(realDt, 0.f, Time::kMaxFrameTime);
   time_.unscaledDeltaTime_ = clamped;
-  time_.deltaTime_ = clamped * time_.timeScale_;
+  time_.deltaTime_ = clamped * time_.timeScale_ * time_.speed_;
   time_.gameTime_ += time_.deltaTime_;
 
   // Fixed steps. Half a microsecond of slack keeps float noise from dropping a due step.

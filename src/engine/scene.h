@@ -5,7 +5,7 @@
 //
 // One frame (App::Frame drives it; RunFrame is steps 2 to 5):
 //   1. input poll (App)
-//   2. deltaTime = min(realDt, 1/3 s) * timeScale; the game clock advances by it
+//   2. deltaTime = min(realDt, 1/3 s) * timeScale * speed; the game clock advances by it
 //   3. fixed steps of 0.02 s while the accumulator allows: pending Start calls, FixedUpdate of all
 //      behaviours, then Physics2D::Step (push moved transforms, b2World::Step, pull poses,
 //      dispatch contacts and triggers)
@@ -26,6 +26,7 @@
 
 namespace sky {
 
+class Display;
 class Input;
 class Physics2D;
 class PreferenceStore;
@@ -39,6 +40,7 @@ struct SceneServices {
   uint64_t seed = 1;
   std::function<void()> quit;  // asked to end the application
   bool developerKeys = false;  // --dev: the developer keys may act (off for players)
+  Display* display = nullptr;  // the window or its headless stand-in; null: none
 };
 
 class Scene {
@@ -118,6 +120,8 @@ class Scene {
   // --dev, so a player's keyboard can never trigger them.
   bool developerKeys() const { return developerKeys_; }
   void SetDeveloperKeys(bool on) { developerKeys_ = on; }
+  // The display (fullscreen, window size, vsync); null when the run has none (bare test scenes).
+  Display* display() const { return display_; }
 
  private:
   friend class Transform;
@@ -169,6 +173,7 @@ class Scene {
   std::function<void()> quit_;
   bool quitRequested_ = false;
   bool developerKeys_ = false;
+  Display* display_ = nullptr;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   uint64_t objectsCreated_ = 0;

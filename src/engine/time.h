@@ -21,6 +21,11 @@ class Time {
   // 1 is normal speed; 0 stops fixed steps, game-time waits, timers and the game clock.
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = std::max(0.f, scale); }
+  // A second factor on game time that pausing (0) and resuming (1) leave alone: the player's
+  // game speed, so a slowed level stays slowed through every pause. deltaTime is the frame time
+  // times timeScale times speed. Kept above 0; 1 is normal.
+  float speed() const { return speed_; }
+  void SetSpeed(float speed) { speed_ = std::clamp(speed, 0.01f, 1.f); }
 
   // Game clock in seconds since the first scene started (scaled time).
   float time() const { return static_cast<float>(gameTime_); }
@@ -39,6 +44,7 @@ class Time {
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
   float timeScale_ = 1;
+  float speed_ = 1;
   double gameTime_ = 0;
   double realTime_ = 0;
   double accumulator_ = 0;

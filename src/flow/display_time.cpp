@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
+#include "flow/game_speed.h"
 
 namespace sky {
 
@@ -65,6 +66,16 @@ void Display_Time::Update() {
 void Display_Time::SaveTime() {
   levelHasEnded = true;
   PreferenceStore& prefs = scene().prefs();
+  // A slowed run keeps its time apart: never a best time, never posted.
+  const GameSpeed* speed = scene().FindObjectOfType<GameSpeed>();
+  const bool assisted = speed && speed->assisted();
+  prefkeys::kLastTimeAssisted.Set(prefs, BoolToInt(assisted));
+  if (assisted) {
+    const float best = prefkeys::kAssistedBest.Get(prefs, WhichLIsIt);
+    if (time < best || best == 0) prefkeys::kAssistedBest.Set(prefs, WhichLIsIt, time);
+    prefkeys::kLastTime.Set(prefs, time);
+    return;
+  }
   // Strictly faster: equalling the best is not a new best.
   if (time < highscore || highscore == 0) {
     prefkeys::kHighscore.Set(prefs, WhichLIsIt, time);

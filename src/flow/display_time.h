@@ -46,7 +46,10 @@ class Display_Time : public Behaviour {
   static constexpr const char* kNoBestText = "----";
   static constexpr const char* kPostFailedLine = "Unaple to post highsore";
 
-  // Stops the clock and stores the times. Called once by the finish point.
+  // Stops the clock and stores the times. Called once by the finish point. A run the level's
+  // GameSpeed calls assisted stores its time as the last one and as the level's assisted best
+  // when it beats that, marks the last time as assisted, and leaves the best and the
+  // leaderboard alone.
   void SaveTime();
 
   void Start() override;

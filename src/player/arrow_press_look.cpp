@@ -9,7 +9,7 @@ void ArrowPressLook::LateUpdate() {
   Image* i = image.Get();
   if (!i) return;
   const bool pressed = arrow && arrow->flagOn();
-  i->outlineColor = pressed ? UiPalette::kAccent : UiPalette::kPanelRim;
+  i->outlineColor = (pressed ? UiPalette::kAccent : UiPalette::kPanelRim).WithAlpha(opacity);
   i->outlineWidth = pressed ? 9.f : 5.f;
 }
 

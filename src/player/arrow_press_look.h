@@ -13,6 +13,7 @@ class ArrowPressLook : public Behaviour {
  public:
   Ref<ArrowButton> arrow;
   Ref<Image> image;
+  float opacity = 1;  // the player's touch-controls opacity, on the outline it draws
   void LateUpdate() override;
 };
 

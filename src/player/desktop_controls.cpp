@@ -303,8 +303,22 @@ void DesktopControls::Update() {
       else if (!PauseControl::GameIsPaused)  // not while the controls page holds play
         menu->Pause();
     }
-  if (Pressed(DesktopAction::Magnet))
-    if (Toggle* t = magnetToggle.Get()) t->SetIsOn(!t->isOn());
+  Toggle* magnet = magnetToggle.Get();
+  if (!magnet) return;
+  if (!prefkeys::kHoldToGrab.IsSet(scene().prefs())) {
+    holdingMagnet_ = false;
+    if (Pressed(DesktopAction::Magnet)) magnet->SetIsOn(!magnet->isOn());
+    return;
+  }
+  // Hold to grab: the magnet is on while its key or button is held, and lets go with it. A
+  // magnet switched on by touch is left alone.
+  if (Pressed(DesktopAction::Magnet)) {
+    magnet->SetIsOn(true);
+    holdingMagnet_ = true;
+  } else if (holdingMagnet_ && !Held(DesktopAction::Magnet)) {
+    magnet->SetIsOn(false);
+    holdingMagnet_ = false;
+  }
 }
 
 }  // namespace sky

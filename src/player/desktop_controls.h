@@ -91,7 +91,8 @@ class DesktopControls : public Behaviour {
   Vec2 runPoint_{};
   float sidesDirection_ = 0;
   bool steeredLastFrame_ = false;
-  float jumpBufferLeft_ = 0;  // seconds a missed jump key is still kept
+  bool holdingMagnet_ = false;  // the magnet was switched on by holding its key
+  float jumpBufferLeft_ = 0;    // seconds a missed jump key is still kept
   InputKind lastInput_ = InputKind::Touch;
 };
 

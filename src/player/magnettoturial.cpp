@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/pref_keys.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 
 namespace sky {
 
@@ -18,7 +20,8 @@ void Magnettoturial::Show(bool on) {
   playanimation = on;
   if (GameObject* text = hintText.Get()) text->SetActive(on);
   if (Animator* animator = Magnetbutton.Get()) {
-    animator->SetBool(kParameter, on);
+    // With "reduce flashing" the hint line alone points at the magnet: the button keeps still.
+    animator->SetBool(kParameter, on && !prefkeys::kReduceFlashing.IsSet(scene().prefs()));
   } else {
     ReportMissingOnce(*this, "Magnetbutton",
                       "Magnettoturial on " + gameObject().name + ": Magnetbutton is not set");

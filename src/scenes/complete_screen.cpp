@@ -80,7 +80,22 @@ void BuildCompleteScreen(Scene& scene) {
   Transform* stats =
       &Card(scene, "Stats", p, RectDef::Place({0, 1}, {60, -200}, {700, 540})).transform();
   RowStack timeRows(-40, 20);
-  TimeRow(scene, stats, "Time", timeRows.Next(80), screen.timeMin, screen.timeSek);
+  const float timeRow = timeRows.Next(80);
+  TimeRow(scene, stats, "Time", timeRow, screen.timeMin, screen.timeSek);
+  // A run at a slowed game speed says so beside its time; its time is no best time.
+  if (prefkeys::kLastTimeAssisted.IsSet(scene.prefs())) {
+    GameObject& mark = CreateUiObject(scene, "AssistedMark", stats,
+                                      RectDef::Place({0, 1}, {200, timeRow - 14}, {210, 52}));
+    mark.AddComponent<Image>(ImageDef{.color = UiPalette::kAccent.WithAlpha(0.18f),
+                                      .look = ImageLook::Rounded,
+                                      .cornerRadius = 26,
+                                      .outlineWidth = 3,
+                                      .outlineColor = UiPalette::kAccent,
+                                      .raycastTarget = false});
+    CreateUiObject(scene, "Label", &mark.transform(), RectDef::Fill())
+        .AddComponent<Text>(
+            TextDef{.text = "Assisted", .fontSize = 32, .color = UiPalette::kAccent, .bold = true});
+  }
   TimeRow(scene, stats, "Best", timeRows.Next(80), screen.bestMin, screen.bestSek);
   CreateUiObject(scene, "Divider", stats, RectDef::Place({0.5f, 1}, {0, -250}, {620, 4}))
       .AddComponent<Image>(ImageDef{.color = UiPalette::kPanelRim, .raycastTarget = false});

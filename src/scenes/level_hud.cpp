@@ -8,6 +8,7 @@
 #include "player/arrow_buttons.h"
 #include "player/arrow_press_look.h"
 #include "player/controls_manager.h"
+#include "player/touch_controls_look.h"
 #include "presentation/animated_image.h"
 #include "presentation/hud_widgets.h"
 #include "scenes/screen_layout.h"
@@ -135,6 +136,11 @@ LevelHud BuildLevelHud(Scene& scene) {
   GameObject& bestMin = AddHudObject(scene, "BestMin", tg, {700, 930}, {160, 50});
   auto& bestMinText = bestMin.AddComponent<Text>(
       TextDef{.fontSize = 34, .color = UiPalette::kTextDim, .alignment = TextAnchor::MiddleRight});
+
+  // The player's size and opacity for the touch controls (an assist).
+  auto& look = hud.AddComponent<TouchControlsLook>();
+  look.scaledControls = {earthStick, moonStick, earthButtons, moonButtons};
+  look.fadedControls = {magnet};
 
   return {.canvas = &hud,
           .chooser = &chooser,

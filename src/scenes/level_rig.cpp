@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "flow/display_time.h"
 #include "flow/game_manager.h"
+#include "flow/game_speed.h"
 #include "flow/level_loader.h"
 #include "flow/pause_menu.h"
 #include "player/controls_page.h"
@@ -57,6 +58,7 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   GameObject& flow = scene.CreateObject("GameManager");
   auto& manager = flow.AddComponent<GameManager>();
   auto& clock = flow.AddComponent<Display_Time>();
+  flow.AddComponent<GameSpeed>();
   clock.timerText = hud.timer;
   clock.timerMin = hud.timerMin;
   clock.highscoreText = hud.best;

@@ -17,6 +17,7 @@
 #include "flow/display_time.h"
 #include "flow/flow_classes.h"
 #include "flow/game_manager.h"
+#include "flow/game_speed.h"
 #include "flow/level_loader.h"
 #include "flow/level_selector.h"
 #include "flow/lv_button.h"
@@ -233,6 +234,8 @@ void BuildMapScene(Scene& scene) {
 
   // No clock and no shields on the map: nothing is timed and nothing shoots here.
   rig.clock->SetEnabled(false);
+  // The map is no level: it runs at normal speed whatever the assist says.
+  if (GameSpeed* speed = scene.FindObjectOfType<GameSpeed>(true)) speed->SetEnabled(false);
   if (PauseMenu* menu = scene.FindObjectOfType<PauseMenu>(true)) {
     if (GameObject* timer = menu->TimerCanvas.Get()) timer->SetActive(false);
     menu->TimerCanvas = Ref<GameObject>();

@@ -1,5 +1,7 @@
 #include "scenes/pause_menu_panel.h"
 
+#include "scenes/assist_panel.h"
+
 #include "engine/audio/audio.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
@@ -87,6 +89,11 @@ PauseMenu& BuildPauseMenu(Scene& scene, const PauseMenuDef& def) {
                              .ageButton = RectDef::Place({0.5f, 1}, {kRightX, row0}, {480, 120}),
                              .panelParent = &pauseUi.transform(),
                              .pauseMenu = &menu});
+  // The assist page opens over the settings page; its Back returns here.
+  const AssistPanel assist = BuildAssistPanel(scene, &pauseUi.transform());
+  menuButtonAt(settingsPage, "AssistButtonInSettings", "Assist",
+               RectDef::Place({0.5f, 1}, {kRightX, row1}, {480, 120}), false, 44)
+      .onClick.AddListener([panel = assist.panel] { panel->SetActive(true); });
   Button& toControls = menuButtonAt(settingsPage, "ControlsButtonInSettings", "Controls",
                                     left(settingsRows.Next(120)), false, 52);
   toControls.onClick.AddListener([&menu] { menu.GoToControls(); });

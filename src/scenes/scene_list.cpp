@@ -3,6 +3,7 @@
 #include "core/scene_index.h"
 #include "engine/audio/audio.h"
 #include "presentation/audio_manager.h"
+#include "presentation/display_settings.h"
 #include "presentation/game_clips.h"
 #include "presentation/save_notice.h"
 #include "presentation/turn_device_notice.h"
@@ -46,6 +47,8 @@ void CreateLongLivedObjects(Scene& scene) {
   }
   // Tells the player when saving fails and recovers, across every screen.
   if (!scene.FindObjectOfType<SaveNotice>(true)) CreateSaveNotice(scene);
+  // The display and the volumes as the player left them, kept up to date for the next run.
+  if (!scene.FindObjectOfType<DisplaySettings>(true)) CreateDisplaySettings(scene);
   // Asks a phone held upright to be turned; a desktop window keeps playing letterboxed.
   if (!scene.FindObjectOfType<TurnDeviceNotice>(true)) CreateTurnDeviceNotice(scene);
   // The ad services the configuration binds, and the manager that keeps a rewarded ad ready.

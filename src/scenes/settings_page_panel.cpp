@@ -50,8 +50,9 @@ SettingsWidgets AddSettingsWidgets(Scene& scene, const SettingsWidgetsDef& def) 
       &AddSettingSwitch(scene, page, "PostProcessingToggle", "Glow effects", def.postProcessing);
   w.frameRate = &AddSettingSwitch(scene, page, "FpsToggle", "Frame rate", def.frameRate);
   w.clock = &AddSettingSwitch(scene, page, "ClockToggle", "Level clock", def.clock);
-  w.ageButton = &AddLabelledButton(scene, page, "AgeButton", def.ageButton, "Age question",
-                                   {.accent = false, .fontSize = 44, .cornerRadius = 36});
+  w.ageButton =
+      &AddLabelledButton(scene, page, "AgeButton", def.ageButton, "Age question",
+                         {.accent = false, .fontSize = 44, .cornerRadius = 36, .bold = false});
   auto& settings = def.page->AddComponent<SettingsScene>();
   settings.postProcessingToggle = *w.postProcessing;
   settings.fpsToggle = *w.frameRate;

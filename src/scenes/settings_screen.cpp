@@ -1,15 +1,28 @@
 #include "scenes/settings_screen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "core/pref_keys.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "flow/level_loader.h"
+#include "flow/pause_menu.h"
 #include "player/controls_manager.h"
 #include "player/controls_page.h"
+#include "presentation/display_settings.h"
 #include "presentation/open_link.h"
+#include "presentation/stored_setting.h"
+#include "scenes/assist_panel.h"
 #include "scenes/controls_page_panel.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
+#include "scenes/setting_rows.h"
 #include "scenes/settings_page_panel.h"
 
 namespace sky {
@@ -18,9 +31,58 @@ namespace {
 constexpr float kColumnWidth = 760;
 constexpr float kColumnX = 440;  // each column's centre, left and right of the middle
 constexpr float kRowHeight = 120;
+constexpr float kShortLabel = 170;  // "Music", "Window": the sliders of the narrow column
 
 RectDef LeftRow(float y) {
   return RectDef::Place({0.5f, 1}, {-kColumnX, y}, {kColumnWidth, kRowHeight});
+}
+RectDef RightRow(float y) {
+  return RectDef::Place({0.5f, 1}, {kColumnX, y}, {kColumnWidth, kRowHeight});
+}
+
+struct WindowSize {
+  int width, height;
+};
+// The window sizes offered, all 16:9 like the game's picture; the first is the window's own
+// first size.
+constexpr WindowSize kWindowSizes[] = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+constexpr int kWindowSizeCount = static_cast<int>(std::size(kWindowSizes));
+
+// The offered size nearest the stored one (a window the player dragged to another size reads as
+// the nearest; it keeps its own size until a size is picked here).
+float StoredWindowSize(const PreferenceStore& prefs) {
+  const int width = prefkeys::kWindowWidth.Get(prefs);
+  int best = 0;
+  for (int i = 1; i < kWindowSizeCount; ++i)
+    if (std::abs(kWindowSizes[i].width - width) < std::abs(kWindowSizes[best].width - width))
+      best = i;
+  return static_cast<float>(best);
+}
+
+std::string WindowSizeText(float index) {
+  const WindowSize& size =
+      kWindowSizes[std::clamp(static_cast<int>(std::lround(index)), 0, kWindowSizeCount - 1)];
+  return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
+std::string Decibels(float db) {
+  return std::to_string(static_cast<int>(std::lround(db))) + " dB";
+}
+
+// The music or effects level: the pause menu's key and decibels, heard at once.
+SliderRowDef VolumeRow(const char* name, const char* label, RectDef rect, FloatPrefKey key) {
+  return {.name = name,
+          .label = label,
+          .rect = rect,
+          .slider = {.minValue = PauseMenu::kMinVolume, .maxValue = PauseMenu::kMaxVolume},
+          .read = [key](const PreferenceStore& prefs) { return key.Get(prefs); },
+          .write =
+              [key](PreferenceStore& prefs, float db) {
+                key.Set(prefs, db);
+                DisplaySettings::ApplyStoredVolumes(prefs);
+              },
+          .format = Decibels,
+          .labelWidth = kShortLabel};
 }
 
 }  // namespace
@@ -43,6 +105,7 @@ void BuildSettingsScreen(Scene& scene) {
   const float row1 = rows.Next(kRowHeight);
   const float row2 = rows.Next(kRowHeight);
   const float row3 = rows.Next(kRowHeight);
+  const float row4 = rows.Next(kRowHeight);
   AddSettingsWidgets(scene, {.page = &page,
                              .postProcessing = LeftRow(row0),
                              .frameRate = LeftRow(row1),
@@ -51,7 +114,6 @@ void BuildSettingsScreen(Scene& scene) {
                              .panelParent = root});
   // The maker's video channel and the game's store page, side by side under the age question.
   auto& links = page.AddComponent<OpenLink>();
-  const float row4 = rows.Next(kRowHeight);
   const float half = (kColumnWidth - 20) / 2;
   AddLabelledButton(
       scene, p, "VideoChannelButton",
@@ -63,6 +125,34 @@ void BuildSettingsScreen(Scene& scene) {
       RectDef::Place({0.5f, 1}, {-kColumnX + (half + 20) / 2, row4}, {half, kRowHeight}),
       "Store page", {.accent = false, .fontSize = 40, .cornerRadius = 36})
       .onClick.AddListener([&links] { links.OpenStorePage(); });
+
+  // The window and the sound, on the right.
+  AddLabel(scene, p, "WindowHeading", RectDef::Place({0.5f, 1}, {kColumnX, -120}, {760, 56}),
+           {.text = "Window and sound", .fontSize = 40, .color = UiPalette::kTextDim});
+  AddStoredSwitch(scene, p, "FullscreenToggle", "Fullscreen", prefkeys::kFullscreen,
+                  RightRow(row0));
+  AddStoredSwitch(scene, p, "VsyncToggle", "Vsync", prefkeys::kVsync, RightRow(row1));
+  AddStoredSlider(scene, p,
+                  {.name = "WindowSizeSlider",
+                   .label = "Window",
+                   .rect = RightRow(row2),
+                   .slider = {.minValue = 0,
+                              .maxValue = static_cast<float>(kWindowSizeCount - 1),
+                              .wholeNumbers = true},
+                   .read = StoredWindowSize,
+                   .write =
+                       [](PreferenceStore& prefs, float index) {
+                         const WindowSize& size = kWindowSizes[std::clamp(
+                             static_cast<int>(std::lround(index)), 0, kWindowSizeCount - 1)];
+                         prefkeys::kWindowWidth.Set(prefs, size.width);
+                         prefkeys::kWindowHeight.Set(prefs, size.height);
+                       },
+                   .format = WindowSizeText,
+                   .valueWidth = 230,
+                   .labelWidth = kShortLabel});
+  AddStoredSlider(scene, p, VolumeRow("MusicSlider", "Music", RightRow(row3), prefkeys::kVolume));
+  AddStoredSlider(scene, p,
+                  VolumeRow("SoundsSlider", "Sounds", RightRow(row4), prefkeys::kSoundsVolume));
 
   // The controls page, as a level shows it, with the scheme chooser storing the choice.
   auto& chooser = canvas.AddComponent<ControlsManager>();
@@ -81,10 +171,14 @@ void BuildSettingsScreen(Scene& scene) {
     return RectDef::Place({0.5f, 0}, {CentredColumn(i, count, kButtonWidth, kGap), 40},
                           {kButtonWidth, 130});
   };
-  Button& toControls = AddLabelledButton(scene, p, "ControlsButton", bottom(0, 2), "Controls",
+  Button& toControls = AddLabelledButton(scene, p, "ControlsButton", bottom(0, 3), "Controls",
                                          {.accent = false, .fontSize = 50, .cornerRadius = 40});
   toControls.onClick.AddListener([&controls] { controls.Open(); });
-  Button& back = AddLabelledButton(scene, p, "BackButton", bottom(1, 2), "Back",
+  const AssistPanel assist = BuildAssistPanel(scene, root);
+  AddLabelledButton(scene, p, "AssistButton", bottom(1, 3), "Assist",
+                    {.accent = false, .fontSize = 50, .cornerRadius = 40})
+      .onClick.AddListener([panel = assist.panel] { panel->SetActive(true); });
+  Button& back = AddLabelledButton(scene, p, "BackButton", bottom(2, 3), "Back",
                                    {.fontSize = 50, .cornerRadius = 40});
   back.onClick.AddListener([&loader] { loader.LoadMenu(); });
   AddMenuKeys(page, &back, &back);

@@ -13,6 +13,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
+#include "support/recording_game_services.h"
 
 namespace sky {
 namespace {
@@ -42,23 +43,7 @@ TEST(TimeText, MinutesOnlyFromOneMinuteAndSecondsInTwoPlusTwoDigits) {
   EXPECT_EQ(FormatSeconds(123.4f), "123.40");  // more integer digits are kept
 }
 
-// An account that is signed in and records what it was sent.
-class RecordingServices : public GameServices {
- public:
-  bool signedIn = true;
-  bool postSucceeds = true;
-  std::vector<std::pair<int64_t, std::string>> scores;
-
-  void Authenticate(std::function<void(bool)> done) override { done(signedIn); }
-  bool IsSignedIn() const override { return signedIn; }
-  void ReportProgress(std::string_view, double) override {}
-  void IncrementAchievement(std::string_view, int32_t, std::function<void(bool)>) override {}
-  void ReportScore(int64_t score, std::string_view id, std::function<void(bool)> done) override {
-    scores.emplace_back(score, std::string(id));
-    done(postSucceeds);
-  }
-  void ShowLeaderboardUI() override {}
-};
+using RecordingServices = test_support::RecordingGameServices;
 
 // A level scene's clock with its four labels, for level 3 (build index 4).
 class DisplayTimeTest : public ::testing::Test {

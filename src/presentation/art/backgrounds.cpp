@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/pref_keys.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "presentation/art/palette.h"
@@ -223,9 +224,12 @@ ShapeRenderer& AddStarsArt(GameObject& object, const BackdropDef& def) {
 
 void Twinkle::Update() {
   const float t = scene().time().time();
+  // "Reduce flashing": the stars shine steadily.
+  const bool steady = prefkeys::kReduceFlashing.IsSet(scene().prefs());
   for (const Star& s : stars_)
     if (ShapeRenderer* shape = s.shape.Get())
-      shape->settings.color.a = s.alpha * (0.7f + 0.3f * std::sin(t * s.speed + s.phase));
+      shape->settings.color.a =
+          s.alpha * (steady ? 0.85f : 0.7f + 0.3f * std::sin(t * s.speed + s.phase));
 }
 
 // ---- Clouds ---------------------------------------------------------------------------------
