@@ -5,10 +5,9 @@
 namespace sky {
 
 std::string DescribeDisplayMode(const DisplayMode& mode) {
-  std::string text = mode.fullscreen ? std::string("fullscreen") : "window " +
-                                                                       std::to_string(mode.width) +
-                                                                       " x " +
-                                                                       std::to_string(mode.height);
+  std::string text = mode.fullscreen ? std::string("fullscreen")
+                                     : "window " + std::to_string(mode.width) + " x " +
+                                           std::to_string(mode.height);
   return text + (mode.vsync ? ", vsync on" : ", vsync off");
 }
 

@@ -21,8 +21,7 @@ void TouchControlsLook::Collect(GameObject& control) {
   std::vector<GameObject*> all;
   CollectAll(control, all);
   for (GameObject* o : all) {
-    if (Image* i = o->GetComponent<Image>())
-      images_.push_back({*i, i->color.a, i->outlineColor.a});
+    if (Image* i = o->GetComponent<Image>()) images_.push_back({*i, i->color.a, i->outlineColor.a});
     if (Joystick* j = o->GetComponent<Joystick>())
       sticks_.push_back({*j, j->backgroundColor.a, j->ringColor.a, j->handleColor.a});
     if (ArrowPressLook* a = o->GetComponent<ArrowPressLook>()) arrows_.push_back(*a);

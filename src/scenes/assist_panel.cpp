@@ -25,17 +25,18 @@ std::string Percent(float v) {
 SliderRowDef PercentRow(const char* name, const char* label, RectDef rect, IntPrefKey key,
                         int lowest, int highest, int step) {
   const float lo = static_cast<float>(lowest / step), hi = static_cast<float>(highest / step);
-  return {.name = name,
-          .label = label,
-          .rect = rect,
-          .slider = {.minValue = lo, .maxValue = hi, .value = hi, .wholeNumbers = true},
-          .read =
-              [key, lo, hi, step](const PreferenceStore& prefs) {
-                return std::clamp(std::round(static_cast<float>(key.Get(prefs)) / step), lo, hi);
-              },
-          .write = [key, step](PreferenceStore& prefs,
-                               float v) { key.Set(prefs, static_cast<int>(std::lround(v)) * step); },
-          .format = [step](float v) { return Percent(v * static_cast<float>(step)); }};
+  return {
+      .name = name,
+      .label = label,
+      .rect = rect,
+      .slider = {.minValue = lo, .maxValue = hi, .value = hi, .wholeNumbers = true},
+      .read =
+          [key, lo, hi, step](const PreferenceStore& prefs) {
+            return std::clamp(std::round(static_cast<float>(key.Get(prefs)) / step), lo, hi);
+          },
+      .write = [key, step](PreferenceStore& prefs,
+                           float v) { key.Set(prefs, static_cast<int>(std::lround(v)) * step); },
+      .format = [step](float v) { return Percent(v * static_cast<float>(step)); }};
 }
 
 }  // namespace
@@ -55,9 +56,9 @@ AssistPanel BuildAssistPanel(Scene& scene, Transform* parent) {
       scene, p, PercentRow("GameSpeedSlider", "Game speed", row(), kGameSpeed, 50, 100, 10));
   AddStoredSlider(scene, p,
                   PercentRow("ControlsSizeSlider", "Touch size", row(), kControlsSize, 75, 150, 5));
-  AddStoredSlider(scene, p,
-                  PercentRow("ControlsOpacitySlider", "Touch opacity", row(), kControlsOpacity,
-                             25, 100, 5));
+  AddStoredSlider(
+      scene, p,
+      PercentRow("ControlsOpacitySlider", "Touch opacity", row(), kControlsOpacity, 25, 100, 5));
   AddStoredSwitch(scene, p, "ReduceFlashingToggle", "Reduce flashing", kReduceFlashing, row());
   AddStoredSwitch(scene, p, "HoldToGrabToggle", "Magnet key", kHoldToGrab, row(), "Hold to grab",
                   "Toggle to grab");
@@ -67,9 +68,9 @@ AssistPanel BuildAssistPanel(Scene& scene, Transform* parent) {
             .fontSize = 32,
             .color = UiPalette::kTextDim,
             .wrap = true});
-  Button& back = AddLabelledButton(scene, p, "AssistBack",
-                                   RectDef::Place({0.5f, 0}, {0, 24}, {420, 120}), "Back",
-                                   {.fontSize = 52, .cornerRadius = 40});
+  Button& back =
+      AddLabelledButton(scene, p, "AssistBack", RectDef::Place({0.5f, 0}, {0, 24}, {420, 120}),
+                        "Back", {.fontSize = 52, .cornerRadius = 40});
   back.onClick.AddListener([&panel] { panel.SetActive(false); });
   AddMenuKeys(panel, speed.slider.Get(), &back);
   panel.SetActive(false);

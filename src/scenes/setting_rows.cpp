@@ -7,8 +7,8 @@
 namespace sky {
 
 Toggle& AddStoredSwitch(Scene& scene, Transform* parent, const std::string& name,
-                        const std::string& label, IntPrefKey key, RectDef rect,
-                        const char* onText, const char* offText) {
+                        const std::string& label, IntPrefKey key, RectDef rect, const char* onText,
+                        const char* offText) {
   Toggle& toggle = AddSettingSwitch(scene, parent, name, label, rect);
   if (auto* state = toggle.GetComponent<OnOffLabel>()) {
     state->onText = onText;
@@ -43,12 +43,12 @@ StoredSlider& AddStoredSlider(Scene& scene, Transform* parent, SliderRowDef def)
                                          .sizeDelta = {-(left + right), 0},
                                          .anchoredPosition = {left, 0}});
   Slider& slider = s.AddComponent<Slider>(def.slider);
-  Text& value = CreateUiObject(scene, "Value", r,
-                               RectDef::Place({1, 0.5f}, {-kPad, 0}, {valueWidth, 100}))
-                    .AddComponent<Text>(TextDef{.fontSize = 40,
-                                                .color = UiPalette::kAccent,
-                                                .alignment = TextAnchor::MiddleRight,
-                                                .bold = true});
+  Text& value =
+      CreateUiObject(scene, "Value", r, RectDef::Place({1, 0.5f}, {-kPad, 0}, {valueWidth, 100}))
+          .AddComponent<Text>(TextDef{.fontSize = 40,
+                                      .color = UiPalette::kAccent,
+                                      .alignment = TextAnchor::MiddleRight,
+                                      .bold = true});
   auto& stored = row.AddComponent<StoredSlider>();
   stored.slider = slider;
   stored.valueText = value;

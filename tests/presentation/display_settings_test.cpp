@@ -59,8 +59,8 @@ TEST(DisplaySettings, TheStoredModeIsAppliedAtStartAndWhenTheStoreChanges) {
   rig.scene.prefs().SetInt("x.display.vsync", 0);
   rig.Start();
   ASSERT_EQ(rig.display.applied.size(), 1u);
-  EXPECT_EQ(rig.display.mode, (DisplayMode{.fullscreen = false, .vsync = false, .width = 1920,
-                                           .height = 1080}));
+  EXPECT_EQ(rig.display.mode,
+            (DisplayMode{.fullscreen = false, .vsync = false, .width = 1920, .height = 1080}));
   rig.scene.prefs().SetInt("x.display.fullscreen", 1);
   rig.scene.RunFrame(1.f / 60);
   EXPECT_TRUE(rig.display.mode.fullscreen);
