@@ -54,7 +54,9 @@ void LaserSwitch::Update() {
   lr->SetPosition(0, origin);
   lr->SetPosition(1, LaserEnd ? LaserEnd->transform().position() : Vec3{hitPoint, 0});
   colliderPoints[0] = o;
-  colliderPoints[1] = hitPoint;
+  // A hair short of the partner: a solid end on its surface would push it away a little every
+  // step (and keep it awake), so a lit partner would creep off its line.
+  colliderPoints[1] = hitPoint - kDirections[first].Normalized() * kPartnerGap;
   if (colliderPoints.size() == 2)
     edgeCollider->SetPoints(colliderPoints[0], colliderPoints[1]);
   else

@@ -3,7 +3,8 @@
 // directions, in this order: right, up, down, left, up-right, down-right, down-left, up-left (up
 // to kReach units along each). The first direction that finds one decides: with no ground
 // (WhatIsGround) between, the beam is shown from the switch to LaserEnd and made solid from the
-// switch to where the ray touched the partner; with ground between, nothing changes at all (the
+// switch to where the ray touched the partner (kPartnerGap short of it, so it never pushes the
+// partner away); with ground between, nothing changes at all (the
 // beam keeps its state and its old segment). When no direction finds a partner, a beam that is
 // on goes off: line hidden and collider disabled.
 //
@@ -23,6 +24,8 @@ namespace sky {
 class LaserSwitch : public Behaviour {
  public:
   static constexpr float kReach = 1000;
+  // How far short of the partner's surface the collider ends (twice the physics' skin).
+  static constexpr float kPartnerGap = 0.02f;
   // The scan's order; only the first direction that hits counts.
   static constexpr std::array<Vec2, 8> kDirections{
       {{1, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}}};

@@ -2,6 +2,7 @@
 // built from small maps through the game's own level classes, with real physics: where each beam
 // ends, what cuts, freezes and hides it, whom it stops, and what it says through the sound player.
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -299,8 +300,13 @@ TEST(LaserSwitch, OnlyTheFirstHittingDirectionInTheFixedOrderCounts) {
     EXPECT_EQ(sw.beamOn(), c.chosen >= 0) << what;
     EXPECT_EQ(sw.edgeCollider->enabled(), c.chosen >= 0) << what;
     if (c.chosen < 0) continue;
-    // No LaserEnd: the line ends where the collider does.
-    ExpectBeam(*sw.lr, *sw.edgeCollider, kSwitchAt, kSwitchAt + c.hit, what);
+    // No LaserEnd: the line ends where the ray touched the partner, the collider a hair short.
+    const Vec2 hit = kSwitchAt + c.hit;
+    ExpectNear(sw.hitPoint, hit, what + ": hit");
+    ExpectNear(sw.lr->GetPosition(1).xy(), hit, what + ": line end");
+    const Vec2 gap = LaserSwitch::kDirections[c.chosen].Normalized() * LaserSwitch::kPartnerGap;
+    EXPECT_NEAR(Vec2::Distance(sw.edgeCollider->points()[1], hit - gap), 0, 1e-4f) << what;
+    ExpectNear(sw.edgeCollider->points()[0], kSwitchAt, what + ": collider start");
     EXPECT_EQ(log.Count("HitSthdf"), c.chosen == 0 ? 0 : 1) << what;
   }
 }
@@ -316,7 +322,7 @@ TEST(LaserSwitch, APartnerBehindGroundFreezesTheBeamWhateverTheOtherDirectionsSe
   ASSERT_TRUE(sw.beamOn());
   // The line runs to LaserEnd, the collider to the partner's surface.
   ExpectNear(sw.lr->GetPosition(1).xy(), kSwitchAt + Vec2{6, 0}, "line end");
-  ExpectNear(sw.edgeCollider->points()[1], kSwitchAt + Vec2{5.5f, 0}, "collider end");
+  ExpectNear(sw.edgeCollider->points()[1], kSwitchAt + Vec2{5.48f, 0}, "collider end");
 
   // A ground wall comes between: the right ray still finds partner 2 through it (rays pass
   // ground), the line of sight is blocked, and nothing changes although partner 3 is clear.
@@ -329,17 +335,26 @@ TEST(LaserSwitch, APartnerBehindGroundFreezesTheBeamWhateverTheOtherDirectionsSe
   s.Frames(30);
   EXPECT_TRUE(sw.beamOn());
   EXPECT_TRUE(sw.edgeCollider->enabled());
-  ExpectNear(sw.edgeCollider->points()[1], kSwitchAt + Vec2{5.5f, 0}, "frozen");
+  ExpectNear(sw.edgeCollider->points()[1], kSwitchAt + Vec2{5.48f, 0}, "frozen");
   // The right partner gone: the up ray decides, clear, and the beam moves there.
   s.scene.Destroy(right);
   s.Frames(1);
   EXPECT_EQ(sw.chosenDirection(), 1);
-  ExpectNear(sw.edgeCollider->points()[1], kSwitchAt + Vec2{0, 4.5f}, "moved up");
+  ExpectNear(sw.edgeCollider->points()[1], kSwitchAt + Vec2{0, 4.48f}, "moved up");
   // No partner at all: off.
   s.scene.Destroy(up);
   s.Frames(1);
   EXPECT_FALSE(sw.beamOn());
   EXPECT_FALSE(sw.edgeCollider->enabled());
+}
+
+TEST(LaserSwitch, ALitCrateStaysWhereItIsAndFallsAsleep) {
+  // A crate on the floor, lined up to the switch's right at its height.
+  BeamScene s({Obj(1, "LaserSwitch", {0, 0.5f}), Obj(2, "Box", {4, 0.5f}, {1, 1})});
+  s.Frames(300);
+  ASSERT_TRUE(s.Get<LaserSwitch>(1).beamOn());
+  EXPECT_NEAR(s.placed[2]->transform().position().x, 4, 1e-3f) << "not pushed off its line";
+  EXPECT_FALSE(s.Get<Rigidbody2D>(2).body()->IsAwake());
 }
 
 TEST(LaserSwitch, AColliderTheSceneStartsEnabledUnderAHiddenLineWaitsForTheFirstPartner) {
