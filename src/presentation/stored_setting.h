@@ -24,7 +24,8 @@ class StoredSwitch : public Behaviour {
   IntPrefKey key;
 
   void Awake() override;
-  void Start() override { LateUpdate(); }
+  // Shown already right on the frame its page opens.
+  void OnEnable() override { LateUpdate(); }
   void LateUpdate() override;
 };
 
@@ -39,7 +40,7 @@ class StoredSlider : public Behaviour {
   std::function<std::string(float)> format;
 
   void Awake() override;
-  void Start() override { LateUpdate(); }
+  void OnEnable() override { LateUpdate(); }
   void LateUpdate() override;
 
  private:

@@ -4,20 +4,17 @@
 // magnet key), and level 1 played slowed, its time kept apart from the best.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/scene_index.h"
 #include "engine/app.h"
 #include "engine/input/input.h"
-#include "engine/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "scenes/scene_list.h"
+#include "support/saved_game.h"
 
 namespace sky {
 namespace {
@@ -104,7 +101,6 @@ expect-text SettingsPage/MusicSliderRow/Value -4 dB
 expect-text SettingsPage/SoundsSliderRow/Value -8 dB
 press Left 0.1
 press Return 0.1
-wait 0.1
 expect-text AssistPanel/GameSpeedSliderRow/Value 50 %
 expect-text AssistPanel/ControlsSizeSliderRow/Value 110 %
 expect-text AssistPanel/ControlsOpacitySliderRow/Value 85 %
@@ -140,44 +136,18 @@ expect-shown AssistedMark
 expect-pref x.lastTimeAssisted 1
 )";
 
-class SettingsRestartTest : public ::testing::Test {
+class SettingsRestartTest : public test_support::SavedGameTest {
  protected:
-  SettingsRestartTest() {
-    dir = fs::temp_directory_path() / ("skylift-settings-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Log::SetConsoleEcho(false);
-    setenv("SKYLIFT_ASSETS", SKYLIFT_SOURCE_DIR "/assets", 0);
-  }
-  ~SettingsRestartTest() override {
-    Log::SetConsoleEcho(true);
-    fs::remove_all(dir);
-  }
-  AppOptions Options(int scene) const {
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.scene = scene;
-    return o;
-  }
+  SettingsRestartTest() : SavedGameTest("settings") {}
+
+  // The game as it starts for a player: its scenes and its long-lived objects.
   static AppContent Game() {
     AppContent content;
     content.scenes = BuildSceneList();
     content.onStart = CreateLongLivedObjects;
     return content;
   }
-  // One run of the game on the save, played by `script`; the failure, empty on success.
-  std::string Play(const std::string& script) {
-    const fs::path file = dir / ("part" + std::to_string(++parts) + ".skyscript");
-    std::ofstream(file) << script;
-    AppOptions o = Options(0);
-    o.scriptPath = file.string();
-    App app(o, Game());
-    return app.Run() == 0 ? std::string() : app.failure();
-  }
-
-  fs::path dir;
-  int parts = 0;
+  std::string Play(const std::string& script) { return PlayOnSave(0, script, Game()); }
 };
 
 TEST_F(SettingsRestartTest, EverySettingChangedByKeysIsAppliedAfterARestart) {

@@ -20,6 +20,7 @@
 #include "engine/log.h"
 #include "presentation/skin_animations.h"
 #include "scenes/scene_list.h"
+#include "support/saved_game.h"
 
 namespace sky {
 namespace {
@@ -39,36 +40,14 @@ AppContent Game() {
   return content;
 }
 
-class ShopJourney : public ::testing::Test {
+class ShopJourney : public test_support::SavedGameTest {
  protected:
-  ShopJourney() {
-    dir = fs::temp_directory_path() / ("skylift-journey-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Log::SetConsoleEcho(false);
-    // The level maps of this checkout, wherever the tests run from.
-    setenv("SKYLIFT_ASSETS", SKYLIFT_SOURCE_DIR "/assets", 0);
-  }
-  ~ShopJourney() override {
-    Log::SetConsoleEcho(true);
-    fs::remove_all(dir);
-  }
+  ShopJourney() : SavedGameTest("journey") {}
 
-  AppOptions Options(int scene) const {
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.scene = scene;
-    return o;
-  }
   // Plays a script from `scene` on the journey's save; returns the failure, empty on success.
   std::string Play(int scene, const std::string& script) {
-    const fs::path file = dir / ("part" + std::to_string(++parts) + ".skyscript");
-    std::ofstream(file) << script;
-    AppOptions o = Options(scene);
-    o.scriptPath = file.string();
-    App app(o, Game());
-    return app.Run() == 0 ? std::string() : app.failure() + " ";
+    const std::string failure = PlayOnSave(scene, script, Game());
+    return failure.empty() ? failure : failure + " ";
   }
 
   static std::string Source(const std::string& path) {
@@ -86,9 +65,6 @@ class ShopJourney : public ::testing::Test {
     ASSERT_NE(skins, nullptr);
     EXPECT_TRUE(skins->isBlue);
   }
-
-  fs::path dir;
-  int parts = 0;
 };
 
 TEST_F(ShopJourney, OneRunFromTheTitleEarnsCoinsBuysASkinAndTheNextLevelWearsIt) {
