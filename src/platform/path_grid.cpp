@@ -52,6 +52,18 @@ bool PathGrid::LineFree(Vec2 a, Vec2 b) const {
   return Free(ex, ey);
 }
 
+namespace {
+
+// Ground that moves (a sliding door, a pad) is left out of the grid, which is built once: an
+// alien's route runs through a doorway whether its door is open or shut at that moment, and a
+// shut door then holds the alien back as any body would.
+bool Fixed(const Collider2D& c) {
+  const Rigidbody2D* body = c.attachedRigidbody();
+  return !body || body->bodyType() == BodyType::Static;
+}
+
+}  // namespace
+
 PathGrid BuildPathGrid(Scene& scene, const PathGridSettings& settings) {
   static std::atomic<uint64_t> serials{0};
   PathGrid grid;
@@ -60,7 +72,8 @@ PathGrid BuildPathGrid(Scene& scene, const PathGridSettings& settings) {
   bool any = false;
   Bounds2D all;
   for (Collider2D* c : scene.FindObjectsOfType<Collider2D>()) {
-    if (!c->enabled() || c->isTrigger() || c->gameObject().layer != Layers::Ground) continue;
+    if (!c->enabled() || c->isTrigger() || c->gameObject().layer != Layers::Ground || !Fixed(*c))
+      continue;
     const Bounds2D b = c->bounds();
     all = any ? Bounds2D{{std::min(all.min.x, b.min.x), std::min(all.min.y, b.min.y)},
                          {std::max(all.max.x, b.max.x), std::max(all.max.y, b.max.y)}}
@@ -85,8 +98,11 @@ PathGrid BuildPathGrid(Scene& scene, const PathGridSettings& settings) {
   const Physics2D& physics = scene.physics();
   for (int y = 0; y < grid.height; ++y)
     for (int x = 0; x < grid.width; ++x)
-      if (physics.OverlapCircle(grid.Center(x, y), reach, ground))
-        grid.blocked[y * grid.width + x] = 1;
+      for (const Collider2D* c : physics.OverlapCircleAll(grid.Center(x, y), reach, ground))
+        if (Fixed(*c)) {
+          grid.blocked[y * grid.width + x] = 1;
+          break;
+        }
   return grid;
 }
 

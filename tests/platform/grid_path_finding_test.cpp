@@ -107,6 +107,29 @@ TEST_F(GridPathFindingTest, ATargetStandingOnTheFloorIsReachedFromItsNearestFree
   ExpectClear(r);
 }
 
+TEST_F(GridPathFindingTest, AShutSlidingDoorIsNoWallForRoutesButFixedGroundIs) {
+  // The closed room at x 12 gets a doorway in its left wall, shut by a door with a moving
+  // (kinematic) body, as a level's sliding door is: routes lead in through it, since the grid is
+  // built once and the door may open; the room's fixed walls still keep routes out.
+  scene.Destroy(*scene.Find("roomLeft"));
+  scene.RunFrame(1.f / 60);
+  Ground("roomLeftLow", {10, 1}, {0.5f, 1});
+  Ground("roomLeftHigh", {10, 4.75f}, {0.5f, 1.5f});
+  GameObject& door = scene.CreateObject("door");
+  door.layer = Layers::Ground;
+  door.transform().SetPosition(Vec2{10, 2.75f});
+  door.AddComponent<Rigidbody2D>(BodyDef{.type = BodyType::Kinematic});
+  door.AddComponent<BoxCollider2D>(BoxColliderDef{.size = {0.5f, 2.5f}});
+  level = paths.BeginLevel(scene);
+  const PathResult in = Route({5, 3, 0}, {12, 3, 0});
+  ASSERT_FALSE(in.error);
+  EXPECT_FLOAT_EQ(in.vectorPath.back().x, 12);
+
+  door.GetComponent<Rigidbody2D>()->SetBodyType(BodyType::Static);
+  level = paths.BeginLevel(scene);
+  EXPECT_TRUE(Route({5, 3, 0}, {12, 3, 0}).error) << "a fixed wall in the doorway shuts it";
+}
+
 TEST_F(GridPathFindingTest, RequestsThatCannotSucceedCompleteWithTheErrorFlag) {
   struct Case {
     std::string what;
