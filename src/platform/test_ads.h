@@ -47,11 +47,13 @@ std::optional<TestAdOutcome> TestAdOutcomeFromName(std::string_view name);
 std::string_view TestAdOutcomeName(TestAdOutcome outcome);
 
 struct TestAdSettings {
-  float loadSeconds = 0.5f;             // real seconds a load takes
-  float adSeconds = 5;                  // the countdown of a shown ad
-  float skipAfterSeconds = 3;           // Skip is offered after this long
-  float retrySeconds = 5;               // a placement whose load failed loads again after this long
-  std::vector<std::string> placements;  // loaded when the video service is initialised
+  float loadSeconds = 0.5f;    // real seconds a load takes
+  float adSeconds = 5;         // the countdown of a shown ad
+  float skipAfterSeconds = 3;  // Skip is offered after this long
+  float retrySeconds = 5;      // a placement whose load failed loads again after this long
+  // The video and banner placements the service serves, loaded when it is initialised; any
+  // other placement is never ready, and showing it fails.
+  std::vector<std::string> placements;
 
   // The "ads" section of the configuration: testLoadSeconds, testAdSeconds,
   // testSkipAfterSeconds, testRetrySeconds, and every name ending in "Placement" (the video

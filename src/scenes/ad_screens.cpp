@@ -58,6 +58,20 @@ GameObject& GatePanel(Scene& scene, Transform* parent, const std::string& name, 
   return dim;
 }
 
+// A screen's video manager, with the button bound to its show request for `placement`.
+template <class Manager>
+Manager& AddVideoManager(Scene& scene, Button& button, YearsChecker& gate,
+                         const std::string& gameId, const std::string& placement,
+                         void (Manager::*show)(const std::string&)) {
+  auto& manager = scene.CreateObject("VideoAds").AddComponent<Manager>();
+  manager.AskForAgeScript = gate;
+  manager.gameId = gameId;
+  button.onClick.AddListener([m = Ref<Manager>(manager), placement, show] {
+    if (Manager* live = m.Get()) (live->*show)(placement);
+  });
+  return manager;
+}
+
 }  // namespace
 
 void CreateAdServices(Scene& scene) {
@@ -143,36 +157,17 @@ void BindAdButton(Scene& scene, AdScreen screen, Button& button, Animator* shake
   }
   const std::string placement = config.Text("ads", keys.placement, keys.defaultPlacement);
   const std::string gameId = config.Id("VideoAdsGameId");
-  GameObject& object = scene.CreateObject("VideoAds");
   switch (screen) {
-    case AdScreen::Shop: {
-      auto& manager = object.AddComponent<AdsManager>();
-      manager.AskForAgeScript = gate;
-      manager.gameId = gameId;
-      manager.coinsManager = scene.FindObjectOfType<CoinsManager>(true);
-      button.onClick.AddListener([m = Ref<AdsManager>(manager), placement] {
-        if (m) m->ShowAds(placement);
-      });
+    case AdScreen::Shop:
+      AddVideoManager(scene, button, gate, gameId, placement, &AdsManager::ShowAds).coinsManager =
+          scene.FindObjectOfType<CoinsManager>(true);
       break;
-    }
-    case AdScreen::LevelComplete: {
-      auto& manager = object.AddComponent<CompleteAds>();
-      manager.AskForAgeScript = gate;
-      manager.gameId = gameId;
-      button.onClick.AddListener([m = Ref<CompleteAds>(manager), placement] {
-        if (m) m->ShowCompleteAds(placement);
-      });
+    case AdScreen::LevelComplete:
+      AddVideoManager(scene, button, gate, gameId, placement, &CompleteAds::ShowCompleteAds);
       break;
-    }
-    case AdScreen::Map: {
-      auto& manager = object.AddComponent<UnlockAds>();
-      manager.AskForAgeScript = gate;
-      manager.gameId = gameId;
-      button.onClick.AddListener([m = Ref<UnlockAds>(manager), placement] {
-        if (m) m->ShowUnlockAds(placement);
-      });
+    case AdScreen::Map:
+      AddVideoManager(scene, button, gate, gameId, placement, &UnlockAds::ShowUnlockAds);
       break;
-    }
   }
 }
 
