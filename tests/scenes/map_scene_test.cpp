@@ -13,6 +13,7 @@
 
 #include "core/scene_index.h"
 #include "engine/input/input.h"
+#include "engine/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/scene.h"
@@ -22,6 +23,7 @@
 #include "flow/pause_menu.h"
 #include "flow/settings_scene.h"
 #include "mechanics/save_box_position.h"
+#include "presentation/save_shader_texture.h"
 #include "scenes/game_levels.h"
 #include "scenes/scene_list.h"
 #include "services/ad_panel.h"
@@ -109,6 +111,16 @@ TEST_F(MapSceneTest, TheClockSwitchShowsNoClockOnTheMap) {
   scene.RunFrame(kDt);
   EXPECT_EQ(scene.prefs().GetInt("TimerON"), 1);
   EXPECT_EQ(scene.Find("TimerCanvas"), nullptr);
+}
+
+TEST_F(MapSceneTest, OnlyADeveloperRunExportsTheSkinTable) {
+  Open();
+  EXPECT_EQ(scene.FindObjectOfType<SaveShaderTexture>(), nullptr);
+  scene.SetDeveloperKeys(true);
+  LogCapture log;
+  Open();
+  EXPECT_NE(scene.FindObjectOfType<SaveShaderTexture>(), nullptr);
+  EXPECT_TRUE(log.Contains("SkinLut:")) << "exported once at start";
 }
 
 // Level 3 is still to come: finishing levels 1 and 2 opens level 4, and its sign enters it.
