@@ -24,25 +24,21 @@
 #include "mechanics/alien_movement.h"
 #include "platform/grid_path_finding.h"
 #include "scenes/game_levels.h"
-#include "support/tiled_map_json.h"
+#include "support/small_map.h"
 
 namespace sky {
 namespace {
 
 using test_support::BoolProperty;
 using test_support::FloatProperty;
+using test_support::MapObject;
 using test_support::ObjectProperty;
-using test_support::TiledMapJson;
-using test_support::TiledObject;
+using test_support::SmallMapJson;
 
 constexpr float kDt = 1.f / 60;
 constexpr int kSecond = 60;  // frames
 
-// A floor from x -20 to 20 with its top at y 0.
-std::string Floor() {
-  return TiledObject(100, "", {0, -0.5f}, {40, 1});
-}
-// Where an alien standing on that floor at x has its position.
+// Where an alien standing on the small map's floor (its top at y 0) at x has its position.
 Vec2 OnFloor(float x) {
   return {x, kAlienFeet};
 }
@@ -52,8 +48,8 @@ Vec2 OnFloor(float x) {
 class AlienScene {
  public:
   explicit AlienScene(const std::vector<std::string>& objects,
-                      const std::vector<std::string>& ground = {Floor()}) {
-    auto read = ReadTiledMap(TiledMapJson(objects, ground), "aliens.tmj");
+                      const std::vector<std::string>& ground = {}) {
+    auto read = ReadTiledMap(SmallMapJson(objects, ground), "aliens.tmj");
     if (auto* e = std::get_if<TiledError>(&read)) ADD_FAILURE() << e->message;
     map_ = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
     if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
@@ -104,7 +100,7 @@ class AlienScene {
 // ---- Patrol ----------------------------------------------------------------------------------
 
 TEST(AlienMovement, WalksBetweenItsPatrolEndsAtThreeUnitsASecondAndTurnsNearEach) {
-  AlienScene s({TiledObject(1, "AlienMovement", OnFloor(2))});
+  AlienScene s({MapObject(1, "AlienMovement", OnFloor(2))});
   auto& patrol = s.Get<AlienMovement>(1);
   float lowest = 1e9f, highest = -1e9f;
   std::vector<float> turnsAt;
@@ -133,7 +129,7 @@ TEST(AlienMovement, WalksBetweenItsPatrolEndsAtThreeUnitsASecondAndTurnsNearEach
 }
 
 TEST(AlienMovement, AnAlienCarriedPastItsPatrolEndGlidesHomeThenTurnsAndWalksOn) {
-  AlienScene s({TiledObject(1, "AlienMovement", OnFloor(0))});
+  AlienScene s({MapObject(1, "AlienMovement", OnFloor(0))});
   auto& patrol = s.Get<AlienMovement>(1);
   s.Frames(kSecond / 2);
   ASSERT_TRUE(patrol.movingright);
@@ -163,7 +159,7 @@ TEST(AlienMovement, AnAlienCarriedPastItsPatrolEndGlidesHomeThenTurnsAndWalksOn)
 
 TEST(AlienMovement, AnAlienSinkingFarBelowAStartInTheAirGlidesBackUpToIt) {
   // Nothing below it for 9 units, and the patrol's ends are 4 units away.
-  AlienScene s({TiledObject(1, "AlienMovement", {0, 9.f}, {}, FloatProperty("howFarToPatrol", 4))});
+  AlienScene s({MapObject(1, "AlienMovement", {0, 9.f}, {}, FloatProperty("howFarToPatrol", 4))});
   auto& patrol = s.Get<AlienMovement>(1);
   float lowest = 1e9f;
   bool roseWhileGliding = false;
@@ -191,8 +187,8 @@ BeamEnds Ends(const LineRenderer& line, const EdgeCollider2D& edge) {
 TEST(AlienChase, EachBeamEndsAtWhatItMeetsOrAtItsFullReachNeverAtTheOrigin) {
   // A wall to the right; nothing to the left within reach, and the world origin far below the
   // beams' height.
-  const std::string wall = TiledObject(101, "", {6.5f, 2}, {1, 4});
-  AlienScene s({TiledObject(1, "AlienChase", OnFloor(-3))}, {Floor(), wall});
+  const std::string wall = MapObject(101, "", {6.5f, 2}, {1, 4});
+  AlienScene s({MapObject(1, "AlienChase", OnFloor(-3))}, {wall});
   auto& chase = s.Get<AlienChase>(1);
   s.Frames(2);
   const Vec3 right = chase.rightShootPoint->transform().position();
@@ -237,10 +233,10 @@ TEST(AlienChase, EachBeamEndsAtWhatItMeetsOrAtItsFullReachNeverAtTheOrigin) {
 
 TEST(AlienChase, AWalkingAliensBeamsReachTheWallsOnBothSidesEveryFrame) {
   // It bobs a little as it walks; its own beams, laid a frame ago, must not cut its rays short.
-  const std::string left = TiledObject(101, "", {-12.5f, 2}, {1, 4});
-  const std::string right = TiledObject(102, "", {12.5f, 2}, {1, 4});
-  AlienScene s({TiledObject(1, "AlienMovement", OnFloor(0), {}, BoolProperty("sideBeams", true))},
-               {Floor(), left, right});
+  const std::string left = MapObject(101, "", {-12.5f, 2}, {1, 4});
+  const std::string right = MapObject(102, "", {12.5f, 2}, {1, 4});
+  AlienScene s({MapObject(1, "AlienMovement", OnFloor(0), {}, BoolProperty("sideBeams", true))},
+               {left, right});
   auto& chase = s.Get<AlienChase>(1);
   s.Frames(2);
   for (int frame = 0; frame < 6 * kSecond; ++frame) {
@@ -269,7 +265,7 @@ TEST(AlienChase, SomethingComingDownOnTheAlienDarkensBothBeamsAndTheirCollidersF
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    AlienScene s({TiledObject(1, "AlienChase", OnFloor(0))});
+    AlienScene s({MapObject(1, "AlienChase", OnFloor(0))});
     auto& chase = s.Get<AlienChase>(1);
     s.Frames(2);
     GameObject& body = s.Body("Visitor", c.from, c.size);
@@ -296,8 +292,8 @@ TEST(AlienChase, SomethingComingDownOnTheAlienDarkensBothBeamsAndTheirCollidersF
 
 TEST(AlienChase, ABeamIsAWallWhileLitAndOpenAirOnceDark) {
   // A block shortens the left beam, so a sled can stand beyond its end; then the block goes.
-  AlienScene s({TiledObject(1, "AlienChase", OnFloor(0))},
-               {Floor(), TiledObject(101, "", {-3, 0.4f}, {0.5f, 0.8f})});
+  AlienScene s({MapObject(1, "AlienChase", OnFloor(0))},
+               {MapObject(101, "", {-3, 0.4f}, {0.5f, 0.8f})});
   auto& chase = s.Get<AlienChase>(1);
   s.Frames(2);
   // A sled taller than the beam is high, driven at the alien's left side from 4 units off: free,
@@ -329,14 +325,13 @@ TEST(AlienChase, ABeamIsAWallWhileLitAndOpenAirOnceDark) {
 
 // A wall at x 0 rising from the floor to y 6.
 std::string Wall() {
-  return TiledObject(101, "", {0, 3}, {1, 6});
+  return MapObject(101, "", {0, 3}, {1, 6});
 }
 
 TEST(AlienAI, AHunterFindsItsWayOverTheWallToItsTargetAndPushesIt) {
   // It pushes on until half a unit from the last waypoint, which is nearer than it gets.
-  AlienScene s(
-      {TiledObject(1, "AlienAI", {-8, 3}, {}, FloatProperty("nextWaypointDistance", 0.5f))},
-      {Floor(), Wall()});
+  AlienScene s({MapObject(1, "AlienAI", {-8, 3}, {}, FloatProperty("nextWaypointDistance", 0.5f))},
+               {Wall()});
   auto& ai = s.Get<AlienAI>(1);
   // A light floating crate beyond the wall.
   GameObject& crate = s.Body("Crate", {8, 2}, {0.5f, 0.5f}, 0);
@@ -358,11 +353,11 @@ TEST(AlienAI, AHunterFindsItsWayOverTheWallToItsTargetAndPushesIt) {
 
 TEST(AlienAI, ARouteThatFailsLeavesTheLastGoodRouteInUse) {
   // Object 2 is the first hunter's target; the second hunter aims into the wall from the start.
-  AlienScene s({TiledObject(1, "AlienAI", {-8, 3}, {}, ObjectProperty("target", 2)),
-                TiledObject(2, "HidePos", {8, 3}),
-                TiledObject(3, "AlienAI", {-8, 9}, {}, ObjectProperty("target", 4)),
-                TiledObject(4, "HidePos", {0, 3})},
-               {Floor(), Wall()});
+  AlienScene s({MapObject(1, "AlienAI", {-8, 3}, {}, ObjectProperty("target", 2)),
+                MapObject(2, "HidePos", {8, 3}),
+                MapObject(3, "AlienAI", {-8, 9}, {}, ObjectProperty("target", 4)),
+                MapObject(4, "HidePos", {0, 3})},
+               {Wall()});
   auto& ai = s.Get<AlienAI>(1);
   s.Frames(3);
   ASSERT_TRUE(ai.path.has_value());
@@ -385,8 +380,8 @@ TEST(AlienAI, ARouteThatFailsLeavesTheLastGoodRouteInUse) {
 
 TEST(AlienAI, PassingTheLastWaypointStopsThePushUntilTheNextRoute) {
   // The target within reach of the first waypoint: every route is passed within two steps.
-  AlienScene s({TiledObject(1, "AlienAI", {-8, 3}, {}, ObjectProperty("target", 2)),
-                TiledObject(2, "HidePos", {-5.5f, 3})});
+  AlienScene s({MapObject(1, "AlienAI", {-8, 3}, {}, ObjectProperty("target", 2)),
+                MapObject(2, "HidePos", {-5.5f, 3})});
   auto& ai = s.Get<AlienAI>(1);
   s.Frames(1);
   int arrivals = 0;
@@ -406,21 +401,21 @@ TEST(AlienAI, PassingTheLastWaypointStopsThePushUntilTheNextRoute) {
 }
 
 TEST(AlienAI, AHunterWithoutATargetNamedHuntsTheCharacter) {
-  AlienScene s({TiledObject(1, "AlienAI", {-8, 3})});
+  AlienScene s({MapObject(1, "AlienAI", {-8, 3})});
   EXPECT_EQ(s.Get<AlienAI>(1).target.Get(), s.character);
 }
 
 TEST(AlienAI, ARequestOfALevelThatHasGoneIsNeverAnswered) {
   {
-    AlienScene gone({TiledObject(1, "AlienAI", {-8, 3}, {}, ObjectProperty("target", 2)),
-                     TiledObject(2, "HidePos", {8, 3})},
-                    {Floor(), Wall()});
+    AlienScene gone({MapObject(1, "AlienAI", {-8, 3}, {}, ObjectProperty("target", 2)),
+                     MapObject(2, "HidePos", {8, 3})},
+                    {Wall()});
     gone.Frames(1);
     ASSERT_FALSE(gone.Get<AlienAI>(1).seeker->IsDone()) << "its first request is on its way";
   }  // the level unloads with the request in flight
-  AlienScene next({TiledObject(1, "AlienAI", {8, 3}, {}, ObjectProperty("target", 2)),
-                   TiledObject(2, "HidePos", {-8, 3})},
-                  {Floor(), Wall()});
+  AlienScene next({MapObject(1, "AlienAI", {8, 3}, {}, ObjectProperty("target", 2)),
+                   MapObject(2, "HidePos", {-8, 3})},
+                  {Wall()});
   auto& ai = next.Get<AlienAI>(1);
   next.Frames(3);
   ASSERT_TRUE(ai.path.has_value());
