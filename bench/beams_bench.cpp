@@ -6,9 +6,10 @@
 // all eight rays for nothing) and 20 tethers between pairs of crates. Each iteration is one frame
 // taken apart: the physics step of the whole world, then the Update of every beam of each kind.
 // Counters, in microseconds per frame: physics_us, emitters_us, switches_us, tethers_us, and
-// beams_us (their sum); beams_per_step is beams_us / physics_us. Target: below 1 (all the beams
-// of the scene cost less than one physics step). sleep:1 lets the pile fall asleep as a level's
-// crates do (a cheap step, so the harder comparison); sleep:0 keeps every body awake.
+// beams_us (their sum); tethers_on counts the tethers connected and solid; beams_per_step is
+// beams_us / physics_us. Target: below 1 (all the beams of the scene cost less than one physics
+// step). sleep:1 lets the pile fall asleep as a level's crates do (a cheap step, so the harder
+// comparison); sleep:0 keeps every body awake.
 //
 // A beam kind added later joins the sum by adding its objects to the map in BeamsMap and its
 // component to the kinds timed in the loop (Timed<Kind>).
@@ -173,6 +174,10 @@ void BM_BeamsBesidePhysics(benchmark::State& state) {
   state.counters["switches_lit"] = lit;
   state.counters["emitters"] = double(scene.FindObjectsOfType<Laser>().size());
   state.counters["tethers"] = double(scene.FindObjectsOfType<ConnectBox>().size());
+  int tethersOn = 0;  // connected and solid: the cost of a live beam, not of a cut one
+  for (const ConnectBox* t : scene.FindObjectsOfType<ConnectBox>())
+    tethersOn += t->edgeCollider && t->edgeCollider->enabled();
+  state.counters["tethers_on"] = tethersOn;
   int awake = 0;
   for (const Rigidbody2D* rb : scene.FindObjectsOfType<Rigidbody2D>())
     awake += rb->body() && rb->body()->IsAwake();

@@ -1,8 +1,9 @@
 // Drawing the game's own scenes at 1920 x 1080 on the software renderer, as a window frame draws
-// them (the cameras, then the UI): the level-select map, level 1, and level 1 with
-// post-processing on, each on one fill thread and on the painter's default number. Wall time is
-// the benchmark's time; the process's CPU time per frame is counted beside it, so a pool that
-// buys its speed with busy helpers shows up as cpu_per_wall above 1.
+// them (the cameras, then the UI): the level-select map, level 1, level 1 with post-processing
+// on and level 8 with post-processing on (tether beams glowing behind their crates), each on one
+// fill thread and on the painter's default number. Wall time is the benchmark's time; the
+// process's CPU time per frame is counted beside it, so a pool that buys its speed with busy
+// helpers shows up as cpu_per_wall above 1.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,8 @@ namespace sky {
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
+// A level whose beams glow beside the crates drawn in front of them.
+constexpr int kTetherLevel = scenes::LevelToBuildIndex(8);
 
 double ProcessCpuSeconds() {
   timespec t{};
@@ -117,6 +120,7 @@ void BM_DrawRealScene(benchmark::State& state) {
   const double frames = static_cast<double>(state.iterations());
   state.counters["cpu_ms"] = cpu / frames * 1e3;
   std::string what = state.range(0) == scenes::kLevelSelect ? "map"
+                     : state.range(0) == kTetherLevel       ? "level 8 (tethers), post-processed"
                      : state.range(1)                       ? "level 1, post-processed"
                                                             : "level 1";
   if (pan) what += ", view panning";
@@ -125,8 +129,10 @@ void BM_DrawRealScene(benchmark::State& state) {
 }
 
 void SceneArgs(benchmark::internal::Benchmark* b) {
-  for (const auto& [index, post] :
-       {std::pair{scenes::kLevelSelect, 0}, {scenes::kFirstLevel, 0}, {scenes::kFirstLevel, 1}})
+  for (const auto& [index, post] : {std::pair{scenes::kLevelSelect, 0},
+                                    {scenes::kFirstLevel, 0},
+                                    {scenes::kFirstLevel, 1},
+                                    {kTetherLevel, 1}})
     for (int threads : {1, 0}) b->Args({index, post, threads, 0});
   for (int threads : {1, 0}) b->Args({scenes::kFirstLevel, 0, threads, 1});
 }
