@@ -112,5 +112,27 @@ TEST(BoxGravity, BoxesFloatInMoonModeAndFallInEarthMode) {
   EXPECT_FLOAT_EQ(rb.gravityScale(), 1);
 }
 
+// Built into a level that starts in moon mode, a box floats from the level's first physics step,
+// which comes before the first frame's update: it does not keep the speed of one step of earth
+// gravity and sink for good.
+TEST(BoxGravity, ABoxInALevelStartedInMoonModeStaysPutFromTheFirstStep) {
+  Scene scene;
+  scene.BeginBuild();
+  GameObject& p = scene.CreateObject("Player");
+  auto& driver = p.AddComponent<PlayerMovement>();
+  driver.MoonGravityOn = true;
+  GameObject& box = scene.CreateObject("Box");
+  box.transform().SetPosition(Vec2{0, 10});
+  auto& rb = box.AddComponent<Rigidbody2D>();
+  box.AddComponent<BoxCollider2D>();
+  auto& gravity = box.AddComponent<BoxGravity>();
+  gravity.rb = rb;
+  gravity.movementScript = driver;
+  scene.EndBuild();
+  for (int i = 0; i < 100; ++i) scene.RunFrame(0.02f);
+  EXPECT_FLOAT_EQ(rb.position().y, 10);
+  EXPECT_FLOAT_EQ(rb.velocity().y, 0);
+}
+
 }  // namespace
 }  // namespace sky
