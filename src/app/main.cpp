@@ -7,11 +7,14 @@
 
 #include "core/browser.h"
 #include "core/game_config.h"
+#include "core/game_services.h"
 #include "core/layers.h"
 #include "engine/app.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 #include "flow/pause_menu.h"
 #include "platform/sdl_browser.h"
+#include "platform/game_services_client.h"
 #include "presentation/art/palette.h"
 #include "presentation/skin_pictures.h"
 #include "scenes/ad_screens.h"
@@ -70,6 +73,10 @@ int main(int argc, char** argv) {
   sky::InstallGameConfig(sky::GameConfig::Load(sky::AssetsDir() / "config.json"));
   // A run without a window opens no browser: the stand-in only logs the address.
   if (!options->headless) sky::InstallBrowser(sky::MakeSdlBrowser());
+  sky::InstallGameServices(sky::CreateConfiguredGameServices(
+      sky::TheGameConfig(),
+      {.dataDir = options->dataDir.empty() ? sky::DefaultDataDir() : options->dataDir,
+       .memoryOnly = options->memoryStore}));
   sky::AppContent content;
   content.scenes = sky::BuildSceneList({.developerMode = options->dev});
   content.onStart = sky::CreateLongLivedObjects;
@@ -78,6 +85,8 @@ int main(int argc, char** argv) {
   // The bars beside a picture that does not fill the window are the night sky's darkest blue.
   content.outsideColor = sky::Palette::kSkyTop;
   content.onFocusLost = [](sky::Scene& scene) {
+    if (auto* account = scene.FindObjectOfType<sky::GameServicesClient>(true))
+      account->Checkpoint();
     if (auto* menu = scene.FindObjectOfType<sky::PauseMenu>();
         menu && !menu->isPaused() && !sky::PauseMenu::GameIsPaused)
       menu->Pause();

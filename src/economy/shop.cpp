@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_config.h"
 #include "core/game_services.h"
 #include "core/pref_keys.h"
 #include "economy/coins_manager.h"
@@ -131,7 +132,8 @@ void Shop::CheckIfAllSkinsUnlocked() {
   if (owned != kAllSkins) return;
   prefkeys::kAllSkinsBought.Set(scene().prefs(), 1);
   GameServices& services = gameServices ? *gameServices : StandInGameServices();
-  if (services.IsSignedIn()) services.ReportProgress(allSkinsAchievementId, 100.0);
+  if (services.IsSignedIn())
+    services.ReportProgress(TheGameConfig().Id("AchievementAllSkins"), 100.0);
 }
 
 void Shop::OpenShop() {

@@ -50,10 +50,9 @@ class Shop : public Behaviour {
   // Hears each skin as it is paid for, by its item index (the screen offers to wear it).
   UiEvent<int> onSkinBought;
 
-  // The account the all-skins achievement goes to; null: nobody is signed in.
+  // The account the all-skins achievement (configured as "AchievementAllSkins") goes to; null:
+  // nobody is signed in.
   GameServices* gameServices = nullptr;
-  // The configured id of "AchievementAllSkins".
-  std::string allSkinsAchievementId;
 
   // Every item, bought or not, counts toward this: the all-skins mark needs all of them.
   static constexpr int kAllSkins = 19;

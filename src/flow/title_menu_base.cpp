@@ -24,7 +24,8 @@ void TitleMenuBase::SignInToGooglePlayServices() {
   GameServices& services = gameServices ? *gameServices : StandInGameServices();
   if (Text* status = signInStatus.Get()) status->text = kSigningInText;
   // The answer may come later, after this screen is gone: only the weak reference is kept.
-  services.Authenticate([status = signInStatus](bool signedIn) {
+  services.Authenticate(SignInMode::MayAlwaysPrompt, [status = signInStatus](SignInStatus answer) {
+    const bool signedIn = answer == SignInStatus::Success;
     if (signedIn) Log::Info(kSignedInLine);
     if (Text* label = status.Get()) label->text = signedIn ? kSignedInText : kNotSignedInText;
   });

@@ -2,6 +2,7 @@
 
 #include "core/browser.h"
 #include "core/game_config.h"
+#include "core/game_services.h"
 #include "engine/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene.h"
@@ -39,6 +40,9 @@ void OpenLink::DeleteSavedData() {
   // One store operation; the frame's flush writes it in one transaction with whatever else this
   // frame changed, so a kill never leaves half of the erase on disk.
   scene().prefs().DeleteAll();
+  // The account's file is erased the same way, at its own next save; an erase that kept the
+  // achievements would let "LastUploadedCoins" and the level markers disagree with them.
+  (gameServices ? *gameServices : TheGameServices()).DeleteLocalData();
 }
 
 }  // namespace sky

@@ -5,9 +5,10 @@
 // opened, and the log says why.
 //
 // DeleteSavedData erases every saved entry at once: progress, coins, skins, settings and the age
-// answer alike. Nothing is reloaded: an open screen keeps showing what it read until it is built
-// again, and every key reads its default until a component writes it again (a title screen
-// writes "Skin0", a wallet its balance). Screens ask before they call it.
+// answer alike, and what this device keeps of the game-services account (the local account's
+// achievements, boards and sign-in). Nothing is reloaded: an open screen keeps showing what it
+// read until it is built again, and every key reads its default until a component writes it
+// again (a title screen writes "Skin0", a wallet its balance). Screens ask before they call it.
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "engine/object.h"
 
 namespace sky {
+
+class GameServices;
 
 class OpenLink : public Behaviour {
  public:
@@ -24,6 +27,9 @@ class OpenLink : public Behaviour {
 
   void OpenVideoChannel();
   void OpenStorePage();
+
+  // The account whose local data goes too; null means the process's account.
+  GameServices* gameServices = nullptr;
   void DeleteSavedData();
 
   // The configured address of `name`, or empty (with a log line) when it is not one to open.

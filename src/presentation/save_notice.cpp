@@ -1,5 +1,6 @@
 #include "presentation/save_notice.h"
 
+#include <string_view>
 #include <utility>
 
 #include "core/scene_index.h"
@@ -55,6 +56,22 @@ std::string SaveNotice::KeptAsideText(KeptAside why, const std::string& fileName
   return {};
 }
 
+std::string SaveNotice::AccountFailingText(SaveTrouble trouble) {
+  std::string text = FailingText(trouble);
+  constexpr std::string_view kProgress = "Progress";
+  if (text.starts_with(kProgress)) text.replace(0, kProgress.size(), "Achievements and scores");
+  return text;
+}
+
+std::string SaveNotice::AccountRecoveredText() {
+  return "Achievements and scores are being saved again.";
+}
+
+std::string SaveNotice::AccountKeptAsideText(const std::string& fileName) {
+  return "The game-services file could not be read. It was kept as " + fileName +
+         " and a new one was started.";
+}
+
 void SaveNotice::Show(std::string text) {
   shown_ = std::move(text);
   hideAt_ = scene().time().realtimeSinceStartup() + kShowSeconds;
@@ -76,6 +93,16 @@ void SaveNotice::Update() {
     if (screen == scenes::kStartupTitle || screen == scenes::kTitleMenu) {
       keptAsideTold_ = true;
       Show(KeptAsideText(prefs.keptAsideReason(), prefs.keptAside()));
+    }
+  }
+  if (accountStore) {
+    const SaveTrouble account = accountStore->saveTrouble();
+    if (account != lastAccount_) {
+      Show(account != SaveTrouble::None ? AccountFailingText(account) : AccountRecoveredText());
+      lastAccount_ = account;
+    } else if (!accountKeptAsideTold_ && !accountStore->keptAside().empty() && shown_.empty()) {
+      accountKeptAsideTold_ = true;
+      Show(AccountKeptAsideText(accountStore->keptAside()));
     }
   }
   // Real time: a paused game still lets the message go.

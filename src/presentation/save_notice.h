@@ -26,9 +26,16 @@ class SaveNotice : public Behaviour {
   static std::string FailingText(SaveTrouble trouble);
   static std::string RecoveredText();
   static std::string KeptAsideText(KeptAside why, const std::string& fileName);
+  // The same for the game-services account's own file.
+  static std::string AccountFailingText(SaveTrouble trouble);
+  static std::string AccountRecoveredText();
+  static std::string AccountKeptAsideText(const std::string& fileName);
 
   Ref<GameObject> panel;  // shown while a message is up
   Ref<Text> label;
+  // The local game-services account keeps its records in a store of its own; its troubles are
+  // told the same way. Null: no such store.
+  const PreferenceStore* accountStore = nullptr;
 
   void Update() override;
 
@@ -39,7 +46,9 @@ class SaveNotice : public Behaviour {
   void Show(std::string text);
 
   SaveTrouble last_ = SaveTrouble::None;
+  SaveTrouble lastAccount_ = SaveTrouble::None;
   bool keptAsideTold_ = false;
+  bool accountKeptAsideTold_ = false;
   std::string shown_;
   double hideAt_ = 0;
 };

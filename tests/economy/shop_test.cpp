@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_config.h"
 #include "core/game_services.h"
 #include "core/pref_keys.h"
 #include "economy/coins_manager.h"
@@ -15,22 +16,12 @@
 #include "engine/anim/anim.h"
 #include "engine/anim/particles.h"
 #include "presentation/skin_pictures.h"
+#include "support/fake_game_services.h"
 
 namespace sky {
 namespace {
 
-// An account with a signed-in player that records the achievement reports it gets.
-struct SignedInAccount final : GameServices {
-  std::vector<std::pair<std::string, double>> reports;
-  void Authenticate(std::function<void(bool)> done) override { done(true); }
-  bool IsSignedIn() const override { return true; }
-  void ReportProgress(std::string_view id, double progress) override {
-    reports.emplace_back(id, progress);
-  }
-  void IncrementAchievement(std::string_view, int32_t, std::function<void(bool)>) override {}
-  void ReportScore(int64_t, std::string_view, std::function<void(bool)>) override {}
-  void ShowLeaderboardUI() override {}
-};
+using SignedInAccount = testing::FakeGameServices;
 
 class ShopTest : public testing::EconomyScreens {
  protected:
@@ -137,12 +128,13 @@ TEST_F(ShopTest, TheLastOfTheNineteenSkinsMarksAllSkinsBoughtAndReportsTheAchiev
   EXPECT_FALSE(store().HasKey("AllSkinsBought")) << "18 of 19 owned";
   SignedInAccount account;
   shop().gameServices = &account;
-  shop().allSkinsAchievementId = "all-skins";
   Click("OpenShopButton");
   Click("BuyButton18");
   EXPECT_EQ(Int("AllSkinsBought"), 1);
-  ASSERT_FALSE(account.reports.empty());
-  EXPECT_EQ(account.reports.back(), (std::pair<std::string, double>{"all-skins", 100.0}));
+  ASSERT_FALSE(account.progress.empty());
+  EXPECT_EQ(account.progress.back(),
+            (std::pair<std::string, double>{TheGameConfig().Id("AchievementAllSkins"), 100.0}));
+  EXPECT_EQ(TheGameConfig().Id("AchievementAllSkins"), "skylift.achievement.allSkins");
   shop().gameServices = nullptr;
 }
 

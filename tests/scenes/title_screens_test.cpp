@@ -18,6 +18,7 @@
 #include "flow/fake_menu.h"
 #include "flow/menu.h"
 #include "scenes/screens_fixture.h"
+#include "support/fake_game_services.h"
 
 namespace sky {
 namespace {
@@ -97,18 +98,6 @@ TEST_F(TitleScreensTest, QuitOnEitherTitleAsksTheAppToEnd) {
   }
 }
 
-// An account whose answer the test gives, when it likes.
-class HeldSignIn final : public GameServices {
- public:
-  std::function<void(bool)> pending;
-  void Authenticate(std::function<void(bool)> done) override { pending = std::move(done); }
-  bool IsSignedIn() const override { return false; }
-  void ReportProgress(std::string_view, double) override {}
-  void IncrementAchievement(std::string_view, int32_t, std::function<void(bool)>) override {}
-  void ReportScore(int64_t, std::string_view, std::function<void(bool)>) override {}
-  void ShowLeaderboardUI() override {}
-};
-
 TEST_F(TitleScreensTest, SignInTellsThePlayerHowItWent) {
   for (int title : {scenes::kStartupTitle, scenes::kTitleMenu}) {
     SCOPED_TRACE(title);
@@ -122,19 +111,21 @@ TEST_F(TitleScreensTest, SignInTellsThePlayerHowItWent) {
     EXPECT_FALSE(log.Contains(TitleMenuBase::kSignedInLine));
 
     // An account that answers later: "Signing in..." until it does.
-    HeldSignIn account;
+    testing::FakeGameServices account;
+    account.signedIn = false;
+    account.answerAtOnce = false;
     scene.FindObjectOfType<TitleMenuBase>()->gameServices = &account;
     Click("SignInButton");
     EXPECT_EQ(TextOf("SignInStatus"), TitleMenuBase::kSigningInText);
-    account.pending(true);
+    account.AnswerSignIns(SignInStatus::Success);
     EXPECT_EQ(TextOf("SignInStatus"), TitleMenuBase::kSignedInText);
     EXPECT_EQ(log.Count(TitleMenuBase::kSignedInLine), 1);
 
     // An answer that arrives after the screen is gone finds no label, and does no harm.
+    account.signedIn = false;
     Click("SignInButton");
     Open(scenes::kCredits);
-    account.pending(false);
-    account.pending(true);
+    account.AnswerSignIns(SignInStatus::Success);
     EXPECT_EQ(log.Count(TitleMenuBase::kSignedInLine), 2);
   }
 }
