@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/game_config.h"
 #include "core/game_services.h"
 #include "core/pref_keys.h"
 #include "core/smoothing.h"
@@ -10,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "flow/game_speed.h"
+#include "services/google_manager.h"
 
 namespace sky {
 
@@ -80,10 +82,11 @@ void Display_Time::SaveTime() {
   if (time < highscore || highscore == 0) {
     prefkeys::kHighscore.Set(prefs, WhichLIsIt, time);
     GameServices& services = gameServices ? *gameServices : StandInGameServices();
-    if (services.IsSignedIn()) {
-      services.ReportScore(SecondsToScoreMillis(time), bestTimeLeaderboardId, [](bool ok) {
-        if (!ok) Log::Info(kPostFailedLine);
-      });
+    if (GoogleManager_::Connected()) {
+      services.ReportScore(SecondsToScoreMillis(time), TheGameConfig().Id("BestTimeLeaderboardId"),
+                           [](bool ok) {
+                             if (!ok) Log::Info(kPostFailedLine);
+                           });
     }
   }
   prefkeys::kLastTime.Set(prefs, time);

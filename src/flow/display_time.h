@@ -38,10 +38,10 @@ class Display_Time : public Behaviour {
   Ref<Text> bestMin;
   bool levelHasEnded = false;
 
-  // The account new bests are posted to; null means the stand-in that nobody is signed in to.
+  // The account new bests are posted to, while the sign-in manager's last sign-in worked; null
+  // means the stand-in that nobody is signed in to. Every level's new best goes to the board
+  // configured as "BestTimeLeaderboardId".
   GameServices* gameServices = nullptr;
-  // The configured id of "BestTimeLeaderboardId"; every level's new best goes there.
-  std::string bestTimeLeaderboardId;
 
   static constexpr const char* kNoBestText = "----";
   static constexpr const char* kPostFailedLine = "Unaple to post highsore";

@@ -23,8 +23,7 @@ constexpr UiColor kShadeColor = UiColor::Hex(0x0B0A1A, 0.78f);
 constexpr UiColor kBarFill = UiPalette::kAccent;
 constexpr UiColor kUnlockedColor = UiColor::Hex(0x8CE99A);
 
-GameObject& AddPanelObject(Scene& scene, Transform* parent, const std::string& name,
-                           RectDef rect) {
+GameObject& AddPanelObject(Scene& scene, Transform* parent, const std::string& name, RectDef rect) {
   GameObject& panel = CreateUiObject(scene, name, parent, rect);
   panel.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
                                      .look = ImageLook::Rounded,
@@ -34,8 +33,7 @@ GameObject& AddPanelObject(Scene& scene, Transform* parent, const std::string& n
   return panel;
 }
 
-Text& AddText(Scene& scene, Transform* parent, const std::string& name, RectDef rect,
-              TextDef def) {
+Text& AddText(Scene& scene, Transform* parent, const std::string& name, RectDef rect, TextDef def) {
   return CreateUiObject(scene, name, parent, rect).AddComponent<Text>(std::move(def));
 }
 
@@ -112,11 +110,11 @@ void BuildLeaderboardView(Scene& scene, Transform* shade, GameServicesClient& cl
     const std::string n = std::to_string(i + 1);
     GameObject& row = CreateUiObject(scene, "LeaderboardRow" + n, p,
                                      TopLeft(60, kRowTop + i * kRowHeight, 1280, kRowHeight - 6));
-    row.AddComponent<Image>(ImageDef{.color = i % 2 ? UiColor::Hex(0x000000, 0)
-                                                    : UiColor::Hex(0x2E2A57, 0.6f),
-                                     .look = ImageLook::Rounded,
-                                     .cornerRadius = 16,
-                                     .raycastTarget = false});
+    row.AddComponent<Image>(
+        ImageDef{.color = i % 2 ? UiColor::Hex(0x000000, 0) : UiColor::Hex(0x2E2A57, 0.6f),
+                 .look = ImageLook::Rounded,
+                 .cornerRadius = 16,
+                 .raycastTarget = false});
     Transform* r = &row.transform();
     const TextDef cell{.fontSize = 38, .alignment = TextAnchor::MiddleLeft};
     GameServicesClient::BoardRow cells;
@@ -126,10 +124,9 @@ void BuildLeaderboardView(Scene& scene, Transform* shade, GameServicesClient& cl
     cells.date = AddText(scene, r, "Date", TopLeft(kDateX - 60, 0, 420, kRowHeight - 6), cell);
     client.boardRows.push_back(std::move(cells));
   }
-  client.boardEmpty = AddText(scene, p, "LeaderboardEmpty", TopLeft(60, 400, 1280, 100),
-                              {.text = "No scores on this board yet.",
-                               .fontSize = 44,
-                               .color = UiPalette::kTextDim});
+  client.boardEmpty = AddText(
+      scene, p, "LeaderboardEmpty", TopLeft(60, 400, 1280, 100),
+      {.text = "No scores on this board yet.", .fontSize = 44, .color = UiPalette::kTextDim});
   Button& close = AddButton(scene, p, "LeaderboardViewClose",
                             RectDef::Place({0.5f, 0}, {0, 40}, {360, 130}), "Close", true);
   close.onClick.AddListener([&client] { client.CloseViews(); });
@@ -150,9 +147,9 @@ void BuildAchievementsView(Scene& scene, Transform* shade, GameServicesClient& c
   rows = std::min<size_t>(rows, 10);
   for (size_t i = 0; i < rows; ++i) {
     const std::string n = std::to_string(i + 1);
-    GameObject& row = CreateUiObject(scene, "AchievementRow" + n, p,
-                                     TopLeft(50, 130 + static_cast<float>(i) * rowHeight, 1720,
-                                             rowHeight - 6));
+    GameObject& row =
+        CreateUiObject(scene, "AchievementRow" + n, p,
+                       TopLeft(50, 130 + static_cast<float>(i) * rowHeight, 1720, rowHeight - 6));
     row.AddComponent<Image>(ImageDef{.color = UiColor::Hex(0x2E2A57, 0.6f),
                                      .look = ImageLook::Rounded,
                                      .cornerRadius = 16,
@@ -172,8 +169,8 @@ void BuildAchievementsView(Scene& scene, Transform* shade, GameServicesClient& c
                                      .look = ImageLook::Rounded,
                                      .cornerRadius = 17,
                                      .raycastTarget = false});
-    GameObject& fill = CreateUiObject(scene, "Fill", &bar.transform(),
-                                      {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {}});
+    GameObject& fill =
+        CreateUiObject(scene, "Fill", &bar.transform(), {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {}});
     fill.AddComponent<Image>(ImageDef{
         .color = kBarFill, .look = ImageLook::Rounded, .cornerRadius = 17, .raycastTarget = false});
     cells.steps = AddText(scene, &bar.transform(), "Steps", RectDef::Fill(),
@@ -232,10 +229,10 @@ std::unique_ptr<GameServices> CreateConfiguredGameServices(const GameConfig& con
   LocalCatalogue catalogue = LocalCatalogue::FromConfig(config, &problems);
   for (const auto& problem : problems) Log::Error("Game services: config.json: " + problem);
   std::unique_ptr<PreferenceStore> store =
-      place.memoryOnly
-          ? PreferenceStore::InMemory()
-          : PreferenceStore::Open(place.dataDir,
-                                  PrefsOptions{.fileName = LocalGameServices::kFileName, .vfsName = {}});
+      place.memoryOnly ? PreferenceStore::InMemory()
+                       : PreferenceStore::Open(
+                             place.dataDir,
+                             PrefsOptions{.fileName = LocalGameServices::kFileName, .vfsName = {}});
   return std::make_unique<LocalGameServices>(std::move(catalogue), std::move(store));
 }
 
@@ -247,7 +244,8 @@ GameServicesClient* AttachGameServicesClient(Scene& scene, GameServices& service
   root.AddComponent<Canvas>(CanvasDef{.sortOrder = kSortOrder});
   scene.DontDestroyOnLoad(root);
   GameServicesClient& client = root.AddComponent<GameServicesClient>(*account);
-  GameObject& shade = CreateUiObject(scene, "GameServicesShade", &root.transform(), RectDef::Fill());
+  GameObject& shade =
+      CreateUiObject(scene, "GameServicesShade", &root.transform(), RectDef::Fill());
   shade.AddComponent<Image>(ImageDef{.color = kShadeColor});
   client.shade = shade;
   BuildSignInDialog(scene, &shade.transform(), client);
@@ -327,10 +325,10 @@ void GameServicesClient::OpenAchievements() {
     if (GameObject* bar = row.bar.Get()) bar->SetActive(a.incremental);
     if (a.incremental) {
       const float share =
-          a.totalSteps > 0 ? std::clamp(static_cast<float>(a.currentSteps) /
-                                            static_cast<float>(a.totalSteps),
-                                        0.f, 1.f)
-                           : 0.f;
+          a.totalSteps > 0
+              ? std::clamp(static_cast<float>(a.currentSteps) / static_cast<float>(a.totalSteps),
+                           0.f, 1.f)
+              : 0.f;
       if (GameObject* fill = row.fill.Get())
         if (auto* rt = fill->GetComponent<RectTransform>()) rt->anchorMax.x = share;
       if (Text* t = row.steps.Get())

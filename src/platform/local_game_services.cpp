@@ -264,9 +264,8 @@ void LocalGameServices::LoadAchievements(
     std::function<void(bool, std::vector<AchievementState>)> done) {
   if (!done) return;
   const bool ok = IsSignedIn();
-  Answer([done = std::move(done), ok, list = ok ? Achievements() : std::vector<AchievementState>{}] {
-    done(ok, list);
-  });
+  Answer([done = std::move(done), ok,
+          list = ok ? Achievements() : std::vector<AchievementState>{}] { done(ok, list); });
 }
 
 // ---- Leaderboards ----------------------------------------------------------------------------
@@ -359,7 +358,8 @@ void LocalGameServices::ShowLeaderboardUI(std::string_view leaderboardId) {
     Log::Info("Game services: not signed in, no leaderboard view");
     return;
   }
-  if (FindBoard(leaderboardId)) viewRequest_ = ViewRequest{.leaderboardId = std::string(leaderboardId)};
+  if (FindBoard(leaderboardId))
+    viewRequest_ = ViewRequest{.leaderboardId = std::string(leaderboardId)};
 }
 
 void LocalGameServices::ShowAchievementsUI() {

@@ -88,8 +88,7 @@ class LocalGameServices final : public GameServices {
                             std::function<void(bool ok)> done) override;
   void ReportScore(int64_t score, std::string_view leaderboardId,
                    std::function<void(bool ok)> done) override;
-  void LoadAchievements(
-      std::function<void(bool ok, std::vector<AchievementState>)> done) override;
+  void LoadAchievements(std::function<void(bool ok, std::vector<AchievementState>)> done) override;
   void LoadScores(std::string_view leaderboardId,
                   std::function<void(bool ok, LeaderboardState)> done) override;
   void ShowLeaderboardUI(std::string_view leaderboardId) override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/game_services.h"
 #include "core/pref_keys.h"
 #include "core/scene_index.h"
 #include "economy/skin_catalogue.h"
@@ -18,9 +19,21 @@
 #include "scenes/level_rig.h"
 #include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
+#include "services/achievements_manager.h"
 
 namespace sky {
 namespace {
+
+// The screen's achievement steps. The count it makes when it opens reads "Done0" ... "Done14",
+// keys that nothing writes, so it could never report anything and is left out; the re-report
+// after a coin bonus is the scene's achievements manager's.
+class ScreenAchievements final : public CompleteScreenAchievements {
+ public:
+  void LookForLVAchievement(Scene&) override {}
+  void SetAchievements(Scene& scene) override {
+    if (auto* manager = scene.FindObjectOfType<AchievementsManager>()) manager->SetAchievements();
+  }
+};
 
 GameObject& Card(Scene& scene, const std::string& name, Transform* parent, RectDef rect) {
   GameObject& card = CreateUiObject(scene, name, parent, rect);
@@ -73,7 +86,10 @@ void BuildCompleteScreen(Scene& scene) {
            {.text = title, .fontSize = 88, .color = UiPalette::kAccent, .bold = true});
 
   GameObject& flow = scene.CreateObject("CompleteLevel");
+  flow.AddComponent<AchievementsManager>().gameServices = &TheGameServices();
   Complete_Level& screen = flow.AddComponent<Complete_Level>();
+  static ScreenAchievements achievements;
+  screen.achievements = &achievements;
   screen.ItemList = OfferItems();
 
   // ---- The run: times and the reward ----

@@ -33,6 +33,7 @@
 #include "presentation/screen_fit.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
+#include "services/services_classes.h"
 
 namespace sky {
 namespace fs = std::filesystem;
@@ -46,6 +47,7 @@ const LevelClassRegistry& GameLevelClasses() {
     RegisterPlayerClasses(r);
     RegisterMechanicsClasses(r);
     RegisterFlowClasses(r);
+    RegisterServicesClasses(r);
     return r;
   }();
   return registry;

@@ -1,5 +1,6 @@
 #include "scenes/level_rig.h"
 
+#include "core/game_services.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "engine/render/render.h"
@@ -20,8 +21,22 @@
 #include "scenes/controls_page_panel.h"
 #include "scenes/level_character.h"
 #include "scenes/pause_menu_panel.h"
+#include "services/achievements_manager.h"
 
 namespace sky {
+namespace {
+
+// The level end's achievement step, on the process's account.
+class AccountLevelEndAchievements final : public LevelEndAchievements {
+ public:
+  void SetAchievements(Scene& scene, const LevelCompletion& completion) override {
+    ReportLevelEndAchievements(
+        scene.prefs(), TheGameServices(),
+        {.buildIndex = completion.buildIndex, .firstCompletion = completion.firstCompletion});
+  }
+};
+
+}  // namespace
 
 LevelLoader& AddLevelLoader(Scene& scene, GameObject& owner, GameObject& canvas) {
   // The transition overlay: clear until the loader fires "Start", then it fades to black.
@@ -63,6 +78,9 @@ LevelRig BuildLevelRig(Scene& scene, const LevelRigDef& def) {
   clock.timerMin = hud.timerMin;
   clock.highscoreText = hud.best;
   clock.bestMin = hud.bestMin;
+  clock.gameServices = &TheGameServices();
+  static AccountLevelEndAchievements levelEnd;
+  manager.levelEndAchievements = &levelEnd;
   rig.gameManager = &manager;
   rig.clock = &clock;
 

@@ -1,7 +1,11 @@
 #include "scenes/scene_list.h"
 
+#include "core/game_services.h"
 #include "core/scene_index.h"
 #include "engine/audio/audio.h"
+#include "engine/prefs/prefs.h"
+#include "platform/game_services_client.h"
+#include "platform/local_game_services.h"
 #include "presentation/audio_manager.h"
 #include "presentation/display_settings.h"
 #include "presentation/game_clips.h"
@@ -13,6 +17,7 @@
 #include "scenes/credits_screen.h"
 #include "scenes/death_screen.h"
 #include "scenes/game_levels.h"
+#include "scenes/leaderboards_screen.h"
 #include "scenes/map_scene.h"
 #include "scenes/placeholder_screen.h"
 #include "scenes/settings_screen.h"
@@ -31,7 +36,7 @@ void BuildScene(Scene& scene, int i, const MapLevelOptions& level) {
   if (i == scenes::kDeath) return BuildDeathScreen(scene);
   if (i == scenes::kCredits) return BuildCreditsScreen(scene);
   if (i == scenes::kTitleMenu) return BuildTitleMenu(scene);
-  if (i == scenes::kLeaderboards) return BuildComingSoonScreen(scene, i);
+  if (i == scenes::kLeaderboards) return BuildLeaderboardsScreen(scene);
   if (i == scenes::kSettings) return BuildSettingsScreen(scene);
   BuildPlaceholderScene(scene, i);
 }
@@ -45,8 +50,12 @@ void CreateLongLivedObjects(Scene& scene) {
     const GameMixerGroups groups = EnsureGameMixer(Mixer::Default());
     player.AddComponent<Audio_Manager>(GameSounds(clips, groups));
   }
+  // The game-services account's face: its sign-in question and views, when it has them.
+  GameServicesClient* client = AttachGameServicesClient(scene, TheGameServices());
   // Tells the player when saving fails and recovers, across every screen.
-  if (!scene.FindObjectOfType<SaveNotice>(true)) CreateSaveNotice(scene);
+  SaveNotice* notice = scene.FindObjectOfType<SaveNotice>(true);
+  if (!notice) notice = &CreateSaveNotice(scene);
+  if (client) notice->accountStore = &client->account().store();
   // The display and the volumes as the player left them, kept up to date for the next run.
   if (!scene.FindObjectOfType<DisplaySettings>(true)) CreateDisplaySettings(scene);
   // Asks a phone held upright to be turned; a desktop window keeps playing letterboxed.

@@ -17,8 +17,8 @@ std::vector<SceneBuilder> BuildSceneList(const SceneListOptions& options = {});
 
 // The objects that live for the whole run, made once at start-up before the first scene loads and
 // carried across scene changes: the sound player, the save notice, the turn-the-device notice, the
-// ad services and the rewarded-ad manager (later also the sign-in manager). A second call adds
-// nothing.
+// ad services and the rewarded-ad manager, and the game-services account's overlays (the sign-in
+// manager comes with the title screens). A second call adds nothing.
 void CreateLongLivedObjects(Scene& scene);
 
 }  // namespace sky

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/game_services.h"
 #include "economy/coins_manager.h"
 #include "economy/profile.h"
 #include "economy/shop.h"
@@ -20,6 +21,7 @@
 #include "scenes/economy_widgets.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_widgets.h"
+#include "services/achievements_manager.h"
 
 namespace sky {
 namespace {
@@ -234,6 +236,9 @@ void BuildShopScreen(Scene& scene) {
   // The shop is built before the profile, which reads the shop's ownership when it starts.
   GameObject& shopObject = CreateUiObject(scene, "Shop", h);
   Shop& shop = shopObject.AddComponent<Shop>();
+  shop.gameServices = &TheGameServices();
+  // Re-reports the saved progress when the shop opens, and after an ad's coins.
+  shopObject.AddComponent<AchievementsManager>().gameServices = &TheGameServices();
   shop.ShopItemsList = CatalogueShopItems();
   shop.NoCoinsAnim = noCoinsAnim;
   shop.coinsManager = wallet;

@@ -1,5 +1,6 @@
 #include "scenes/title_screens.h"
 
+#include "core/game_services.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "flow/fake_menu.h"
@@ -11,6 +12,7 @@
 #include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/shop_screen.h"
+#include "services/google_manager.h"
 
 namespace sky {
 namespace {
@@ -52,7 +54,12 @@ TitleParts<M> BuildTitleParts(Scene& scene, const char* name, const ScreenStageD
   GameObject& hud = scene.CreateObject(name);
   hud.AddComponent<Canvas>();
   AddTitle(scene, &hud.transform(), tagline);
+  // The sign-in manager lives from the first title on and signs in before its first frame; the
+  // one a later title brings removes itself.
+  scene.CreateObject("GoogleManager_").AddComponent<GoogleManager_>().gameServices =
+      &TheGameServices();
   M& menu = scene.CreateObject("Menu").AddComponent<M>();
+  menu.gameServices = &TheGameServices();
   Button& play =
       AddLabelledButton(scene, &hud.transform(), "PlayButton",
                         RectDef::Place({0.5f, 0.5f}, {0, 30}, {540, 170}), "Play", kPlay);
@@ -66,6 +73,7 @@ TitleParts<M> BuildTitleParts(Scene& scene, const char* name, const ScreenStageD
 void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu) {
   GameObject& links = scene.CreateObject("Links");
   OpenLink& link = links.AddComponent<OpenLink>();
+  link.gameServices = &TheGameServices();
 
   Button& erase =
       AddLabelledButton(scene, hud, "EraseButton", RectDef::Place({0, 0}, {40, 30}, {420, 120}),
@@ -84,7 +92,8 @@ void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu) {
   AddLabel(scene, p, "EraseTitle", RectDef::Place({0.5f, 1}, {0, -70}, {1100, 120}),
            {.text = "Erase all saved data?", .fontSize = 76, .bold = true});
   AddLabel(scene, p, "EraseWarning", RectDef::Place({0.5f, 1}, {0, -200}, {1000, 150}),
-           {.text = "Levels done, best times, coins, skins and settings will be gone for good.",
+           {.text = "Levels done, best times, coins, skins, settings, achievements and scores "
+                    "will be gone for good.",
             .fontSize = 44,
             .color = UiPalette::kTextDim,
             .wrap = true});

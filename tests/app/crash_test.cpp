@@ -29,6 +29,7 @@
 #include "presentation/save_notice.h"
 #include "scenes/scene_list.h"
 #include "support/child_process.h"
+#include "support/local_account.h"
 
 namespace sky {
 namespace {
@@ -66,7 +67,12 @@ std::set<std::string> FrameBoundaryStates(const std::string& script, int& frames
   o.scriptPath = script;
   AppContent content;
   content.scenes = BuildSceneList();
-  content.onStart = [](Scene& scene) { CreateSaveNotice(scene); };
+  // The game's account, as the binary has it: the script answers its sign-in question.
+  const testing::LocalAccountForRun account;
+  content.onStart = [](Scene& scene) {
+    CreateSaveNotice(scene);
+    testing::LocalAccountForRun::OnStart(scene);
+  };
   App app(o, std::move(content));
   // Before the first frame's flush the file holds what it held: nothing.
   std::set<std::string> states = {"{}"};

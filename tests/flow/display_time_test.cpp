@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_config.h"
 #include "core/game_services.h"
 #include "core/pref_keys.h"
 #include "core/smoothing.h"
@@ -13,7 +14,8 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
-#include "support/recording_game_services.h"
+#include "services/google_manager.h"
+#include "support/fake_game_services.h"
 
 namespace sky {
 namespace {
@@ -43,7 +45,13 @@ TEST(TimeText, MinutesOnlyFromOneMinuteAndSecondsInTwoPlusTwoDigits) {
   EXPECT_EQ(FormatSeconds(123.4f), "123.40");  // more integer digits are kept
 }
 
-using RecordingServices = test_support::RecordingGameServices;
+using RecordingServices = testing::FakeGameServices;
+
+// The sign-in manager whose flag the clock reads; its automatic sign-in asks `account`.
+void SignInManager(Scene& scene, GameServices& account) {
+  GoogleManager_& manager = scene.CreateObject("GoogleManager_").AddComponent<GoogleManager_>();
+  manager.gameServices = &account;
+}
 
 // A level scene's clock with its four labels, for level 3 (build index 4).
 class DisplayTimeTest : public ::testing::Test {
@@ -63,7 +71,7 @@ class DisplayTimeTest : public ::testing::Test {
     clock->timerMin = label("timerMin", "");
     clock->bestMin = label("bestMin", "");
     clock->gameServices = &services;
-    clock->bestTimeLeaderboardId = "best-time-board";
+    SignInManager(scene, services);
   }
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) scene.RunFrame(kDt);
@@ -88,7 +96,7 @@ TEST_F(DisplayTimeTest, NoBestShowsDashesAndTheFirstRunBecomesTheBestAndIsPosted
   EXPECT_EQ(prefkeys::kLastTime.Get(scene.prefs()), t);
   ASSERT_EQ(services.scores.size(), 1u);
   EXPECT_EQ(services.scores[0].first, SecondsToScoreMillis(t));
-  EXPECT_EQ(services.scores[0].second, "best-time-board");
+  EXPECT_EQ(services.scores[0].second, TheGameConfig().Id("BestTimeLeaderboardId"));
 
   const std::string shown = clock->timerText->text;
   Run(30);
@@ -106,6 +114,7 @@ TEST_F(DisplayTimeTest, OnlyAStrictlyFasterRunReplacesTheBest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.run);
     Scene fresh;
+    SignInManager(fresh, services);
     services.scores.clear();
     fresh.prefs().SetFloat("Highscore3", c.best);
     Display_Time& d = fresh.CreateObject("Timer").AddComponent<Display_Time>();
@@ -169,6 +178,7 @@ TEST(DisplayTime, AFailedPostIsLogged) {
   RecordingServices services;
   services.postSucceeds = false;
   Scene scene;
+  SignInManager(scene, services);
   Display_Time& d = scene.CreateObject("Timer").AddComponent<Display_Time>();
   d.WhichLIsIt = 2;
   d.gameServices = &services;
@@ -185,7 +195,8 @@ TEST(GameServicesStandIn, ReportsNotSignedInAndRefusesEveryRequest) {
   NotSignedInGameServices standIn;
   EXPECT_FALSE(standIn.IsSignedIn());
   std::vector<bool> answers;
-  standIn.Authenticate([&](bool ok) { answers.push_back(ok); });
+  standIn.Authenticate(SignInMode::MayAlwaysPrompt,
+                       [&](SignInStatus s) { answers.push_back(s == SignInStatus::Success); });
   standIn.ReportScore(SecondsToScoreMillis(61.5f), "board",
                       [&](bool ok) { answers.push_back(ok); });
   standIn.IncrementAchievement("coins", 50, [&](bool ok) { answers.push_back(ok); });

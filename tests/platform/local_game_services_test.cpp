@@ -24,9 +24,13 @@ namespace fs = std::filesystem;
 LocalCatalogue TestCatalogue() {
   return {.achievements = {{.id = "first", .title = "First", .description = "", .target = 0},
                            {.id = "coins", .title = "Coins", .description = "", .target = 500}},
-          .boards = {{.id = "time", .title = "Time", .format = ScoreFormat::Milliseconds,
+          .boards = {{.id = "time",
+                      .title = "Time",
+                      .format = ScoreFormat::Milliseconds,
                       .lowerIsBetter = true},
-                     {.id = "count", .title = "Count", .format = ScoreFormat::Number,
+                     {.id = "count",
+                      .title = "Count",
+                      .format = ScoreFormat::Number,
                       .lowerIsBetter = false}},
           .playerName = "Ada"};
 }
@@ -37,9 +41,9 @@ class LocalAccountTest : public ::testing::Test {
   ~LocalAccountTest() override { Log::SetConsoleEcho(true); }
 
   std::unique_ptr<LocalGameServices> Make(std::unique_ptr<PreferenceStore> store = nullptr) {
-    return std::make_unique<LocalGameServices>(TestCatalogue(),
-                                               store ? std::move(store) : PreferenceStore::InMemory(),
-                                               [this] { return now; });
+    return std::make_unique<LocalGameServices>(
+        TestCatalogue(), store ? std::move(store) : PreferenceStore::InMemory(),
+        [this] { return now; });
   }
   void SignIn(LocalGameServices& account) {
     account.Authenticate(SignInMode::MayAlwaysPrompt, {});

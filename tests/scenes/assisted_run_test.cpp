@@ -13,6 +13,7 @@
 #include "flow/finish_point.h"
 #include "flow/pause_menu.h"
 #include "scenes/screens_fixture.h"
+#include "services/google_manager.h"
 #include "support/recording_game_services.h"
 
 namespace sky {
@@ -24,6 +25,8 @@ class AssistedRunTest : public test_support::ScreensTest {
  protected:
   AssistedRunTest() {
     setenv("SKYLIFT_ASSETS", (std::filesystem::path(SKYLIFT_SOURCE_DIR) / "assets").c_str(), 1);
+    // New bests are posted while the sign-in manager's sign-in worked.
+    scene.CreateObject("GoogleManager_").AddComponent<GoogleManager_>().gameServices = &services;
   }
   // Level 1 played for `seconds` of real time at the stored speed, then the character put on
   // the finish; ends on the level-complete screen.

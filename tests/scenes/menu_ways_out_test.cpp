@@ -73,7 +73,7 @@ TEST_F(MenuWaysOut, EveryScreenStartsOnAControlAndGoesBackByEachInput) {
       {scenes::kShop, "OpenShopButton", scenes::kLevelSelect},
       {scenes::kDeath, "RetryButton", scenes::kLevelSelect},
       {scenes::kCredits, "BackButton", scenes::kTitleMenu},
-      {scenes::kLeaderboards, "BackButton", scenes::kTitleMenu},
+      {scenes::kLeaderboards, "LevelBoard1", scenes::kTitleMenu},
       {scenes::kSettings, "BackButton", scenes::kTitleMenu},
       {scenes::LevelToBuildIndex(6), "BackButton", scenes::kLevelSelect},
   };

@@ -21,6 +21,7 @@
 #include "presentation/skin_animations.h"
 #include "scenes/scene_list.h"
 #include "support/saved_game.h"
+#include "support/local_account.h"
 
 namespace sky {
 namespace {
@@ -37,6 +38,7 @@ std::string ReadFile(const fs::path& path) {
 AppContent Game() {
   AppContent content;
   content.scenes = BuildSceneList();
+  content.onStart = testing::LocalAccountForRun::OnStart;
   return content;
 }
 
@@ -65,6 +67,8 @@ class ShopJourney : public test_support::SavedGameTest {
     ASSERT_NE(skins, nullptr);
     EXPECT_TRUE(skins->isBlue);
   }
+
+  const testing::LocalAccountForRun account;  // outlives every app a test makes
 };
 
 TEST_F(ShopJourney, OneRunFromTheTitleEarnsCoinsBuysASkinAndTheNextLevelWearsIt) {

@@ -19,10 +19,10 @@ class FakeGameServices final : public GameServices {
   bool signedIn = true;
   bool postSucceeds = true;
   bool answerAtOnce = true;
-  std::vector<std::pair<std::string, double>> progress;            // unlocks and progress
-  std::vector<std::pair<std::string, int32_t>> increments;         // in order
-  std::vector<std::pair<int64_t, std::string>> scores;             // score, board
-  std::vector<std::string> views;                                  // board ids, "achievements"
+  std::vector<std::pair<std::string, double>> progress;     // unlocks and progress
+  std::vector<std::pair<std::string, int32_t>> increments;  // in order
+  std::vector<std::pair<int64_t, std::string>> scores;      // score, board
+  std::vector<std::string> views;                           // board ids, "achievements"
   std::vector<std::function<void(SignInStatus)>> heldSignIns;
   int erased = 0;
 

@@ -1,0 +1,10 @@
+#include "services/services_classes.h"
+
+namespace sky {
+
+void RegisterServicesClasses(LevelClassRegistry& registry) {
+  registry.Register(ChickenAchievementClass());
+  registry.Register(TrollAchievementClass());
+}
+
+}  // namespace sky
