@@ -85,9 +85,9 @@ void BuildLeaderboardsScreen(Scene& scene) {
   for (int level = 1; level <= 15; ++level) {
     const int column = (level - 1) % kColumns;
     if (column == 0) rowTop = rows.Next(kBoardHeight);
-    const RectDef rect = RectDef::Place(
-        {0.5f, 1}, {CentredColumn(column, kColumns, kBoardWidth, kGap), rowTop},
-        {kBoardWidth, kBoardHeight});
+    const RectDef rect =
+        RectDef::Place({0.5f, 1}, {CentredColumn(column, kColumns, kBoardWidth, kGap), rowTop},
+                       {kBoardWidth, kBoardHeight});
     Button& b = AddLabelledButton(scene, p, "LevelBoard" + std::to_string(level), rect,
                                   "Level " + std::to_string(level), kBoard);
     b.onClick.AddListener(
@@ -101,10 +101,10 @@ void BuildLeaderboardsScreen(Scene& scene) {
     const char* label;
     void (Leaderboard_Button::*action)();
   };
-  const Entry more[] = {{"AllLevelsBoard", "All levels", &Leaderboard_Button::ALLOpenLeaderboard},
-                        {"CoinsBoard", "Coins", &Leaderboard_Button::CoinsOpenLeaderboard},
-                        {"AchievementsButton", "Achievements",
-                         &Leaderboard_Button::OpenAchievements}};
+  const Entry more[] = {
+      {"AllLevelsBoard", "All levels", &Leaderboard_Button::ALLOpenLeaderboard},
+      {"CoinsBoard", "Coins", &Leaderboard_Button::CoinsOpenLeaderboard},
+      {"AchievementsButton", "Achievements", &Leaderboard_Button::OpenAchievements}};
   for (int i = 0; i < 3; ++i) {
     const RectDef rect = RectDef::Place({0.5f, 1}, {CentredColumn(i, 3, 460, 50), lastRow},
                                         {460, kBoardHeight + 10});
@@ -119,19 +119,20 @@ void BuildLeaderboardsScreen(Scene& scene) {
   Button& back = AddLabelledButton(scene, h, "BackButton",
                                    RectDef::Place({0, 1}, {40, -40}, {240, 120}), "Back", kCorner);
   back.onClick.AddListener([&loader] { loader.LoadMenu(); });
-  Button& signIn =
-      AddLabelledButton(scene, h, "SignInButton", RectDef::Place({1, 1}, {-40, -40}, {280, 120}),
-                        "Sign in", kCorner);
+  Button& signIn = AddLabelledButton(
+      scene, h, "SignInButton", RectDef::Place({1, 1}, {-40, -40}, {280, 120}), "Sign in", kCorner);
   signIn.onClick.AddListener([&poster] { poster.SignInToGooglePlayServices(); });
   Text& hint = AddLabel(scene, h, "SignInHint", RectDef::Place({1, 0}, {-60, 24}, {1000, 60}),
-                        {.text = "", .fontSize = 36, .color = UiPalette::kTextDim,
+                        {.text = "",
+                         .fontSize = 36,
+                         .color = UiPalette::kTextDim,
                          .alignment = TextAnchor::MiddleRight});
   SignInHint& hintText = hint.gameObject().AddComponent<SignInHint>();
   hintText.gameServices = &services;
   hintText.label = hint;
   // The hint shakes when a board is asked for while nobody is signed in.
-  boards.PlayButtonAnimator = AddTriggeredTween(hint.gameObject(), Leaderboard_Button::kShakeTrigger,
-                                                Tweens::Shake(30, 0.5f));
+  boards.PlayButtonAnimator = AddTriggeredTween(
+      hint.gameObject(), Leaderboard_Button::kShakeTrigger, Tweens::Shake(30, 0.5f));
   boards.AllFragePanel = AddAllLevelsQuestion(scene, h, boards);
 
   AddMenuKeys(hud, first, &back);

@@ -10,18 +10,20 @@
 // all-levels time. The ids are the configured ones (core/game_config.h).
 
 #include "engine/object.h"
+#include "services/ad_reward_targets.h"
 
 namespace sky {
 
 class GameServices;
 class PreferenceStore;
 
-class AchievementsManager : public Behaviour {
+// The shop's ad payout finds it as the scene's coin-achievements check.
+class AchievementsManager : public Behaviour, public CoinAchievementsCheck {
  public:
   // The account reported to; null means the stand-in nobody is signed in to.
   GameServices* gameServices = nullptr;
 
-  void SetAchievements();
+  void SetAchievements() override;
   void Start() override;
 };
 

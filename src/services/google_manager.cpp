@@ -31,13 +31,13 @@ void GoogleManager_::SignInToGooglePlayServices() {
   GameServices& services = gameServices ? *gameServices : StandInGameServices();
   // The answer comes later; the manager lives for the whole run, but the handle is checked all
   // the same.
-  services.Authenticate(SignInMode::MayAlwaysPrompt, [self = Ref<GoogleManager_>(*this)](
-                                                         SignInStatus status) {
-    GoogleManager_* manager = self.Get();
-    const bool success = status == SignInStatus::Success;
-    if (success) Log::Info(kSignedInLine);
-    if (manager) manager->isConnetedToGooglePlayServices = success;
-  });
+  services.Authenticate(SignInMode::MayAlwaysPrompt,
+                        [self = Ref<GoogleManager_>(*this)](SignInStatus status) {
+                          GoogleManager_* manager = self.Get();
+                          const bool success = status == SignInStatus::Success;
+                          if (success) Log::Info(kSignedInLine);
+                          if (manager) manager->isConnetedToGooglePlayServices = success;
+                        });
 }
 
 }  // namespace sky

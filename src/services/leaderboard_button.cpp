@@ -34,22 +34,54 @@ void Leaderboard_Button::Open(const char* configName) {
   services().ShowLeaderboardUI(TheGameConfig().Id(configName));
 }
 
-void Leaderboard_Button::FirstOpenLeaderboard() { Open("LeaderboardLevel1"); }
-void Leaderboard_Button::SecondOpenLeaderboard() { Open("LeaderboardLevel2"); }
-void Leaderboard_Button::ThirdOpenLeaderboard() { Open("LeaderboardLevel3"); }
-void Leaderboard_Button::FourthOpenLeaderboard() { Open("LeaderboardLevel4"); }
-void Leaderboard_Button::FithtOpenLeaderboard() { Open("LeaderboardLevel5"); }
-void Leaderboard_Button::SixthOpenLeaderboard() { Open("LeaderboardLevel6"); }
-void Leaderboard_Button::SeventhOpenLeaderboard() { Open("LeaderboardLevel7"); }
-void Leaderboard_Button::EighthOpenLeaderboard() { Open("LeaderboardLevel8"); }
-void Leaderboard_Button::NinethOpenLeaderboard() { Open("LeaderboardLevel9"); }
-void Leaderboard_Button::TenthOpenLeaderboard() { Open("LeaderboardLevel10"); }
-void Leaderboard_Button::EleventhOpenLeaderboard() { Open("LeaderboardLevel11"); }
-void Leaderboard_Button::TwelveThOpenLeaderboard() { Open("LeaderboardLevel12"); }
-void Leaderboard_Button::ThirteenThOpenLeaderboard() { Open("LeaderboardLevel13"); }
-void Leaderboard_Button::FourteenthOpenLeaderboard() { Open("LeaderboardLevel14"); }
-void Leaderboard_Button::FifteenThOpenLeaderboard() { Open("LeaderboardLevel15"); }
-void Leaderboard_Button::CoinsOpenLeaderboard() { Open("LeaderboardCoins"); }
+void Leaderboard_Button::FirstOpenLeaderboard() {
+  Open("LeaderboardLevel1");
+}
+void Leaderboard_Button::SecondOpenLeaderboard() {
+  Open("LeaderboardLevel2");
+}
+void Leaderboard_Button::ThirdOpenLeaderboard() {
+  Open("LeaderboardLevel3");
+}
+void Leaderboard_Button::FourthOpenLeaderboard() {
+  Open("LeaderboardLevel4");
+}
+void Leaderboard_Button::FithtOpenLeaderboard() {
+  Open("LeaderboardLevel5");
+}
+void Leaderboard_Button::SixthOpenLeaderboard() {
+  Open("LeaderboardLevel6");
+}
+void Leaderboard_Button::SeventhOpenLeaderboard() {
+  Open("LeaderboardLevel7");
+}
+void Leaderboard_Button::EighthOpenLeaderboard() {
+  Open("LeaderboardLevel8");
+}
+void Leaderboard_Button::NinethOpenLeaderboard() {
+  Open("LeaderboardLevel9");
+}
+void Leaderboard_Button::TenthOpenLeaderboard() {
+  Open("LeaderboardLevel10");
+}
+void Leaderboard_Button::EleventhOpenLeaderboard() {
+  Open("LeaderboardLevel11");
+}
+void Leaderboard_Button::TwelveThOpenLeaderboard() {
+  Open("LeaderboardLevel12");
+}
+void Leaderboard_Button::ThirteenThOpenLeaderboard() {
+  Open("LeaderboardLevel13");
+}
+void Leaderboard_Button::FourteenthOpenLeaderboard() {
+  Open("LeaderboardLevel14");
+}
+void Leaderboard_Button::FifteenThOpenLeaderboard() {
+  Open("LeaderboardLevel15");
+}
+void Leaderboard_Button::CoinsOpenLeaderboard() {
+  Open("LeaderboardCoins");
+}
 
 void Leaderboard_Button::ALLOpenLeaderboard() {
   CheckForLogin();

@@ -17,6 +17,7 @@
 #include "engine/anim/particles.h"
 #include "presentation/skin_pictures.h"
 #include "support/fake_game_services.h"
+#include "support/game_config_for_test.h"
 
 namespace sky {
 namespace {
@@ -126,6 +127,7 @@ TEST_F(ShopTest, TheLastOfTheNineteenSkinsMarksAllSkinsBoughtAndReportsTheAchiev
   for (int i = 1; i < kSkinCount - 1; ++i) prefkeys::kSkin.Set(store(), i, 1);
   OpenShopScene(5000);
   EXPECT_FALSE(store().HasKey("AllSkinsBought")) << "18 of 19 owned";
+  const testing::GameConfigForTest config;
   SignedInAccount account;
   shop().gameServices = &account;
   Click("OpenShopButton");

@@ -16,6 +16,7 @@
 #include "engine/ui/ui.h"
 #include "services/google_manager.h"
 #include "support/fake_game_services.h"
+#include "support/game_config_for_test.h"
 
 namespace sky {
 namespace {
@@ -77,6 +78,7 @@ class DisplayTimeTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) scene.RunFrame(kDt);
   }
 
+  testing::GameConfigForTest config;
   RecordingServices services;
   Scene scene;
   Display_Time* clock = nullptr;

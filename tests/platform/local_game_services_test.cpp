@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/prefs/prefs.h"
 #include "platform/game_services_client.h"
+#include "support/game_config_for_test.h"
 
 namespace sky {
 namespace {
@@ -257,6 +258,7 @@ TEST_F(LocalAccountTest, TheAccountLivesInItsOwnFileAcrossRunsAndErasingForgetsI
 }
 
 TEST(LocalCatalogue, TheGamesConfigurationDescribesEveryIdAndBadEntriesAreNamed) {
+  const testing::GameConfigForTest gameConfig;
   std::vector<std::string> problems;
   const LocalCatalogue game = LocalCatalogue::FromConfig(TheGameConfig(), &problems);
   EXPECT_TRUE(problems.empty()) << problems.front();

@@ -17,6 +17,7 @@
 #include "scenes/screens_fixture.h"
 #include "services/leaderboard_button.h"
 #include "services/sign_in_hint.h"
+#include "support/game_config_for_test.h"
 
 namespace sky {
 namespace {
@@ -82,6 +83,7 @@ class LeaderboardsScreenTest : public test_support::ScreensTest {
   GameServicesClient* client = nullptr;
 
  private:
+  testing::GameConfigForTest config_;  // before the account: its catalogue comes from it
   std::unique_ptr<GameServices> previous_;
 };
 
@@ -176,7 +178,8 @@ TEST_F(LeaderboardsScreenTest, ABoardsViewShowsRankTimeAndDateAndClosesByEachInp
   Click("CoinsBoard");
   Run(0.05f);
   ASSERT_TRUE(Active("LeaderboardView"));
-  const Vec2 backButton = scene.Find("BackButton")->GetComponent<RectTransform>()->ScreenRect().center();
+  const Vec2 backButton =
+      scene.Find("BackButton")->GetComponent<RectTransform>()->ScreenRect().center();
   scene.input().TouchDown(0, backButton);
   scene.input().BeginFrame();
   ui.ProcessInput(scene);
@@ -209,8 +212,8 @@ TEST_F(LeaderboardsScreenTest, TheAchievementsViewShowsLockedUnlockedAndProgress
   EXPECT_FALSE(Active("AchievementRow1/Progress")) << "an unlock has no bar";
   EXPECT_TRUE(Active("AchievementRow8/Progress"));
   EXPECT_EQ(TextAt("AchievementRow8/Progress/Steps"), "250 / 500");
-  EXPECT_FLOAT_EQ(
-      At("AchievementRow8/Progress/Fill")->GetComponent<RectTransform>()->anchorMax.x, 0.5f);
+  EXPECT_FLOAT_EQ(At("AchievementRow8/Progress/Fill")->GetComponent<RectTransform>()->anchorMax.x,
+                  0.5f);
   Tap(Key::Escape);
   Run(0.05f);
   EXPECT_FALSE(Active("AchievementsView"));

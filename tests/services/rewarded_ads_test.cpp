@@ -13,22 +13,18 @@
 #include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "flow/complete_level.h"
+#include "services/achievements_manager.h"
 #include "services/ad_panel.h"
 #include "services/ad_reward_targets.h"
 #include "services/ad_screens_fixture.h"
 #include "services/ads_helper.h"
 #include "services/years_checker.h"
+#include "support/fake_game_services.h"
 
 namespace sky {
 namespace {
 
 using test_support::AdScreensTest;
-
-// Counts the coin achievements' re-runs, as the achievements subsystem would receive them.
-struct CountingAchievements final : Behaviour, CoinAchievementsCheck {
-  int runs = 0;
-  void SetAchievements() override { ++runs; }
-};
 
 class RewardedAdsTest : public AdScreensTest {
  protected:
@@ -95,7 +91,9 @@ TEST_F(RewardedAdsTest, TheAgeQuestionsAnswersAreStoredAndYesShowsTheAdAtOnce) {
 TEST_F(RewardedAdsTest, AnAdWatchedInTheShopPaysFiftyCoinsAndReRunsTheCoinAchievements) {
   prefkeys::kOver13.Set(prefs(), 1);
   OpenShop();
-  auto& achievements = scene.CreateObject("Achievements").AddComponent<CountingAchievements>();
+  // The shop's own achievements manager, reporting to a signed-in account.
+  testing::FakeGameServices account;
+  scene.FindObjectOfType<AchievementsManager>()->gameServices = &account;
   const int before = wallet().Coins;
   LogCapture log;
   Click("FreeCoinsButton");
@@ -107,7 +105,8 @@ TEST_F(RewardedAdsTest, AnAdWatchedInTheShopPaysFiftyCoinsAndReRunsTheCoinAchiev
   EXPECT_EQ(TextOf("CoinsText"), std::to_string(before + 50));
   EXPECT_EQ(Pref("Coins"), before + 50);
   EXPECT_EQ(Pref("TotalCoins"), 50);
-  EXPECT_EQ(achievements.runs, 1);
+  ASSERT_EQ(account.increments.size(), 3u) << "the coin achievements ran once, on the 50 coins";
+  EXPECT_EQ(account.increments[0].second, 50);
   EXPECT_EQ(log.Count("Requested...."), 1);
   EXPECT_EQ(log.Count("Got reward"), 1);
 }

@@ -70,8 +70,3 @@ class FakeGameServices final : public GameServices {
 };
 
 }  // namespace sky::testing
-
-namespace sky::testing {
-// Installs the game's assets/config.json (tests/support/game_config_environment.cpp).
-void InstallTestGameConfig();
-}  // namespace sky::testing

@@ -11,13 +11,15 @@
 #include "core/game_services.h"
 #include "engine/scene.h"
 #include "platform/game_services_client.h"
+#include "support/game_config_for_test.h"
 
 namespace sky::testing {
 
 class LocalAccountForRun {
  public:
   LocalAccountForRun()
-      : previous_(InstallGameServices(
+      : config_(),
+        previous_(InstallGameServices(
             CreateConfiguredGameServices(TheGameConfig(), {.dataDir = {}, .memoryOnly = true}))) {}
   ~LocalAccountForRun() { InstallGameServices(std::move(previous_)); }
   LocalAccountForRun(const LocalAccountForRun&) = delete;
@@ -27,6 +29,7 @@ class LocalAccountForRun {
   static void OnStart(Scene& scene) { AttachGameServicesClient(scene, TheGameServices()); }
 
  private:
+  GameConfigForTest config_;  // the account's catalogue and the game's ids
   std::unique_ptr<GameServices> previous_;
 };
 
