@@ -20,8 +20,8 @@
 #include "engine/log.h"
 #include "presentation/skin_animations.h"
 #include "scenes/scene_list.h"
-#include "support/saved_game.h"
 #include "support/local_account.h"
+#include "support/saved_game.h"
 
 namespace sky {
 namespace {
