@@ -759,10 +759,12 @@ void Halve(const std::vector<uint32_t>& from, int fromWidth, int fromHeight,
   }
 }
 
-// Adds `from`, scaled smoothly to the size of `to`, onto `to`, each colour channel saturating
-// (the glow pictures are opaque, so additive blending adds the colours whole).
+// Adds `from`, scaled smoothly to the size of `to`, onto the pixels of `to` in `rect` (columns
+// x0..x1, rows y0..y1, end excluded), each colour channel saturating (the glow pictures are
+// opaque, so additive blending adds the colours whole).
 void AddScaledUp(const std::vector<uint32_t>& from, int fromWidth, int fromHeight,
-                 std::vector<uint32_t>& to, int width, int height) {
+                 std::vector<uint32_t>& to, int width, int height, const SDL_Rect& rect,
+                 std::vector<int>& columns) {
   constexpr uint32_t kLow = 0x00FF00FFu;
   // Two pixels mixed by t in 256ths, two channels at a time.
   auto mix = [](uint32_t p, uint32_t q, uint32_t t) {
@@ -776,18 +778,23 @@ void AddScaledUp(const std::vector<uint32_t>& from, int fromWidth, int fromHeigh
         0.f, static_cast<float>(size - 1));
     return static_cast<int>(f * 256.f);
   };
-  for (int y = 0; y < height; ++y) {
+  const int x0 = std::max(rect.x, 0), x1 = std::min(rect.x + rect.w, width);
+  const int y0 = std::max(rect.y, 0), y1 = std::min(rect.y + rect.h, height);
+  if (x1 <= x0 || y1 <= y0) return;
+  columns.resize(static_cast<size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) columns[static_cast<size_t>(x - x0)] = sample(x, width, fromWidth);
+  for (int y = y0; y < y1; ++y) {
     const int fy = sample(y, height, fromHeight);
-    const int y0 = fy >> 8, y1 = std::min(y0 + 1, fromHeight - 1);
+    const int ya = fy >> 8, yb = std::min(ya + 1, fromHeight - 1);
     const uint32_t ty = static_cast<uint32_t>(fy & 255);
-    const uint32_t* top = from.data() + static_cast<size_t>(y0) * fromWidth;
-    const uint32_t* bottom = from.data() + static_cast<size_t>(y1) * fromWidth;
+    const uint32_t* top = from.data() + static_cast<size_t>(ya) * fromWidth;
+    const uint32_t* bottom = from.data() + static_cast<size_t>(yb) * fromWidth;
     uint32_t* out = to.data() + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      const int fx = sample(x, width, fromWidth);
-      const int x0 = fx >> 8, x1 = std::min(x0 + 1, fromWidth - 1);
+    for (int x = x0; x < x1; ++x) {
+      const int fx = columns[static_cast<size_t>(x - x0)];
+      const int xa = fx >> 8, xb = std::min(xa + 1, fromWidth - 1);
       const uint32_t tx = static_cast<uint32_t>(fx & 255);
-      const uint32_t add = mix(mix(top[x0], top[x1], tx), mix(bottom[x0], bottom[x1], tx), ty);
+      const uint32_t add = mix(mix(top[xa], top[xb], tx), mix(bottom[xa], bottom[xb], tx), ty);
       uint32_t pixel = out[x] & 0xFF000000u;
       for (int shift = 0; shift < 24; shift += 8)
         pixel |= std::min(Channel(out[x], shift) + Channel(add, shift), 255u) << shift;
@@ -828,15 +835,36 @@ void Renderer::GlowInMemory(const Camera& camera, const std::vector<Drawable*>& 
     Halve(glowMemory_[i - 1].pixels, glowMemory_[i - 1].width, glowMemory_[i - 1].height,
           glowMemory_[i].pixels, glowMemory_[i].width, glowMemory_[i].height);
   const size_t sum = std::min<size_t>(kGlowSum, glowMemory_.size() - 1);
-  for (size_t i = glowMemory_.size() - 1; i > sum; --i)
-    AddScaledUp(glowMemory_[i].pixels, glowMemory_[i].width, glowMemory_[i].height,
-                glowMemory_[i - 1].pixels, glowMemory_[i - 1].width, glowMemory_[i - 1].height);
-
-  // Onto the target: the pixels the glowing drawables' box reaches, widened by the blur's
-  // spread (two of the coarsest level's texels), each the blurred level sampled smoothly.
   const GlowPicture& blurred = glowMemory_[sum];
   const float spread =
       2.f * static_cast<float>(viewport.w) / static_cast<float>(glowMemory_.back().width);
+  // Only the texels of the blurred level that the pixels the glow can reach sample (and one
+  // more on each side) are summed and weighed: the rest of it is never read.
+  auto texelOf = [](float pixel, int offset, float scale, int size) {
+    const float f = (pixel - static_cast<float>(offset) + 0.5f) * scale - 0.5f;
+    return static_cast<int>(std::clamp(std::floor(f), 0.f, static_cast<float>(size - 1)));
+  };
+  const float toTexelX = static_cast<float>(blurred.width) / static_cast<float>(viewport.w);
+  const float toTexelY = static_cast<float>(blurred.height) / static_cast<float>(viewport.h);
+  const int rx0 =
+      texelOf(std::floor(reach.min.x - spread), viewport.x, toTexelX, blurred.width) - 1;
+  const int rx1 = texelOf(std::ceil(reach.max.x + spread), viewport.x, toTexelX, blurred.width) + 3;
+  const int ry0 =
+      texelOf(std::floor(reach.min.y - spread), viewport.y, toTexelY, blurred.height) - 1;
+  const int ry1 =
+      texelOf(std::ceil(reach.max.y + spread), viewport.y, toTexelY, blurred.height) + 3;
+  const SDL_Rect read{std::max(rx0, 0), std::max(ry0, 0),
+                      std::min(rx1, blurred.width) - std::max(rx0, 0),
+                      std::min(ry1, blurred.height) - std::max(ry0, 0)};
+  for (size_t i = glowMemory_.size() - 1; i > sum; --i)
+    AddScaledUp(
+        glowMemory_[i].pixels, glowMemory_[i].width, glowMemory_[i].height,
+        glowMemory_[i - 1].pixels, glowMemory_[i - 1].width, glowMemory_[i - 1].height,
+        i - 1 == sum ? read : SDL_Rect{0, 0, glowMemory_[i - 1].width, glowMemory_[i - 1].height},
+        glowLeft_);
+
+  // Onto the target: the pixels the glowing drawables' box reaches, widened by the blur's
+  // spread (two of the coarsest level's texels), each the blurred level sampled smoothly.
   const RasterTarget* target = painter_.LockTarget();
   if (!target) return;
   const int x0 =
@@ -858,13 +886,16 @@ void Renderer::GlowInMemory(const Camera& camera, const std::vector<Drawable*>& 
     // for each channel.
     const size_t texels = blurred.pixels.size();
     glowPlanes_.resize(texels * 3);
-    for (size_t i = 0; i < texels; ++i) {
-      const uint32_t p = blurred.pixels[i];
-      const float weight = static_cast<float>(Channel(p, 24)) / 255.f * k * 256.f;
-      for (size_t c = 0; c < 3; ++c)
-        glowPlanes_[c * texels + i] = static_cast<uint16_t>(
-            static_cast<float>(Channel(p, 16 - 8 * static_cast<int>(c))) * weight);
-    }
+    for (int ty = read.y; ty < read.y + read.h; ++ty)
+      for (int tx = read.x; tx < read.x + read.w; ++tx) {
+        const size_t i =
+            static_cast<size_t>(ty) * static_cast<size_t>(blurred.width) + static_cast<size_t>(tx);
+        const uint32_t p = blurred.pixels[i];
+        const float weight = static_cast<float>(Channel(p, 24)) / 255.f * k * 256.f;
+        for (size_t c = 0; c < 3; ++c)
+          glowPlanes_[c * texels + i] = static_cast<uint16_t>(
+              static_cast<float>(Channel(p, 16 - 8 * static_cast<int>(c))) * weight);
+      }
     // Where each target column samples the level: between texels `left` and `left` + 1.
     glowLeft_.resize(width);
     glowWeight_.resize(width);
