@@ -29,6 +29,9 @@ void Fake_Menu::fakeLoadShop() {
 void Fake_Menu::fakeLoadCredits() {
   if (LevelLoader* loader = ActivateLoader()) loader->LoadLevel(scenes::kCredits);
 }
+void Fake_Menu::fakeLoadLeaderboards() {
+  if (LevelLoader* loader = ActivateLoader()) loader->LoadLevel(scenes::kLeaderboards);
+}
 void Fake_Menu::fakeLoadSettings() {
   if (LevelLoader* loader = ActivateLoader()) loader->LoadLevel(scenes::kSettings);
 }

@@ -15,10 +15,11 @@ class Fake_Menu : public TitleMenuBase {
   // title shows. Every operation below activates it before asking it to load.
   Ref<GameObject> levelLoaderO;
 
-  void fake_StartGame();    // the scene after this one: the level-select map
-  void fakeLoadShop();      // 18
-  void fakeLoadCredits();   // 20
-  void fakeLoadSettings();  // 23
+  void fake_StartGame();        // the scene after this one: the level-select map
+  void fakeLoadShop();          // 18
+  void fakeLoadCredits();       // 20
+  void fakeLoadSettings();      // 23
+  void fakeLoadLeaderboards();  // 22
 
  private:
   LevelLoader* ActivateLoader();

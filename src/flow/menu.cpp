@@ -9,4 +9,8 @@ void Menu::StartGame() {
   scene().LoadScene(scenes::kLevelSelect);
 }
 
+void Menu::LoadLeaderboards() {
+  scene().LoadScene(scenes::kLeaderboards);
+}
+
 }  // namespace sky

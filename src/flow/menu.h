@@ -12,6 +12,8 @@ class Menu : public TitleMenuBase {
 
   // The level-select map at once, without the transition.
   void StartGame();
+  // The leaderboards screen, the way StartGame leaves.
+  void LoadLeaderboards();
 };
 
 }  // namespace sky

@@ -22,6 +22,7 @@ constexpr int kBoardRows = 10;
 constexpr UiColor kShadeColor = UiColor::Hex(0x0B0A1A, 0.78f);
 constexpr UiColor kBarFill = UiPalette::kAccent;
 constexpr UiColor kUnlockedColor = UiColor::Hex(0x8CE99A);
+constexpr float kBarWidth = 370, kBarRadius = 17;
 
 GameObject& AddPanelObject(Scene& scene, Transform* parent, const std::string& name, RectDef rect) {
   GameObject& panel = CreateUiObject(scene, name, parent, rect);
@@ -162,17 +163,22 @@ void BuildAchievementsView(Scene& scene, Transform* shade, GameServicesClient& c
     cells.description = AddText(
         scene, r, "Description", TopLeft(24, 36, 880, 32),
         {.fontSize = 25, .color = UiPalette::kTextDim, .alignment = TextAnchor::MiddleLeft});
-    cells.status = AddText(scene, r, "Status", TopLeft(930, 0, 380, rowHeight - 6),
-                           {.fontSize = 30, .alignment = TextAnchor::MiddleLeft});
-    GameObject& bar = CreateUiObject(scene, "Progress", r, TopLeft(1320, 18, 370, 34));
+    cells.status = AddText(scene, r, "Status", TopLeft(930, 2, 380, 36),
+                           {.fontSize = 30, .alignment = TextAnchor::MiddleLeft, .bold = true});
+    cells.date = AddText(
+        scene, r, "Date", TopLeft(930, 36, 380, 32),
+        {.fontSize = 25, .color = UiPalette::kTextDim, .alignment = TextAnchor::MiddleLeft});
+    GameObject& bar = CreateUiObject(scene, "Progress", r, TopLeft(1320, 18, kBarWidth, 34));
     bar.AddComponent<Image>(ImageDef{.color = UiPalette::kTrack,
                                      .look = ImageLook::Rounded,
-                                     .cornerRadius = 17,
+                                     .cornerRadius = kBarRadius,
                                      .raycastTarget = false});
     GameObject& fill =
         CreateUiObject(scene, "Fill", &bar.transform(), {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {}});
-    fill.AddComponent<Image>(ImageDef{
-        .color = kBarFill, .look = ImageLook::Rounded, .cornerRadius = 17, .raycastTarget = false});
+    fill.AddComponent<Image>(ImageDef{.color = kBarFill,
+                                      .look = ImageLook::Rounded,
+                                      .cornerRadius = kBarRadius,
+                                      .raycastTarget = false});
     cells.steps = AddText(scene, &bar.transform(), "Steps", RectDef::Fill(),
                           {.fontSize = 24, .color = UiPalette::kText, .bold = true});
     cells.bar = bar;
@@ -319,9 +325,10 @@ void GameServicesClient::OpenAchievements() {
     }
     if (Text* t = row.description.Get()) t->text = a.description;
     if (Text* t = row.status.Get()) {
-      t->text = a.unlocked ? "Unlocked " + FormatDate(a.unlockedAtMs) : "Locked";
+      t->text = a.unlocked ? "Unlocked" : "Locked";
       t->color = a.unlocked ? kUnlockedColor : UiPalette::kTextDim;
     }
+    if (Text* t = row.date.Get()) t->text = a.unlocked ? FormatDate(a.unlockedAtMs) : "";
     if (GameObject* bar = row.bar.Get()) bar->SetActive(a.incremental);
     if (a.incremental) {
       const float share =
@@ -329,8 +336,12 @@ void GameServicesClient::OpenAchievements() {
               ? std::clamp(static_cast<float>(a.currentSteps) / static_cast<float>(a.totalSteps),
                            0.f, 1.f)
               : 0.f;
-      if (GameObject* fill = row.fill.Get())
+      if (GameObject* fill = row.fill.Get()) {
         if (auto* rt = fill->GetComponent<RectTransform>()) rt->anchorMax.x = share;
+        // A short fill stays a bar: its corners never round past half its length.
+        if (auto* image = fill->GetComponent<Image>())
+          image->cornerRadius = std::min(kBarRadius, share * kBarWidth / 2);
+      }
       if (Text* t = row.steps.Get())
         t->text = std::to_string(a.currentSteps) + " / " + std::to_string(a.totalSteps);
     }

@@ -60,7 +60,7 @@ class GameServicesClient : public Behaviour {
   std::vector<BoardRow> boardRows;
   struct AchievementRow {
     Ref<GameObject> row;
-    Ref<Text> title, description, status, steps;
+    Ref<Text> title, description, status, date, steps;
     Ref<GameObject> bar;
     Ref<GameObject> fill;
   };

@@ -69,6 +69,14 @@ TitleParts<M> BuildTitleParts(Scene& scene, const char* name, const ScreenStageD
   return {hud, menu, play};
 }
 
+// The way to the leaderboards and achievements, in the bottom-right corner.
+template <class M>
+void AddLeaderboardsButton(Scene& scene, Transform* hud, M& menu, void (M::*open)()) {
+  AddLabelledButton(scene, hud, "LeaderboardsButton", RectDef::Place({1, 0}, {-40, 30}, {400, 120}),
+                    "Leaderboards", kCorner)
+      .onClick.AddListener([&menu, open] { (menu.*open)(); });
+}
+
 // Erasing everything asks first: a shade over the screen with a panel to confirm or keep.
 void AddEraseControls(Scene& scene, Transform* hud, Fake_Menu& menu) {
   GameObject& links = scene.CreateObject("Links");
@@ -169,6 +177,7 @@ void BuildStartupTitle(Scene& scene) {
   // The purse is there from the very first start, before any level pays into it.
   AddWalletPill(scene, h, RectDef::Place({1, 1}, {-40, -180}, {340, 120}));
 
+  AddLeaderboardsButton(scene, h, menu, &Fake_Menu::fakeLoadLeaderboards);
   AddEraseControls(scene, h, menu);
 
   // The loader waits inactive until a button needs it; its overlay stays clear until then.
@@ -194,6 +203,7 @@ void BuildTitleMenu(Scene& scene) {
                     "Quit", kMain)
       .onClick.AddListener([&menu] { menu.QuitGame(); });
   AddWalletPill(scene, h, RectDef::Place({1, 1}, {-40, -40}, {340, 120}));
+  AddLeaderboardsButton(scene, h, menu, &Menu::LoadLeaderboards);
 }
 
 }  // namespace sky

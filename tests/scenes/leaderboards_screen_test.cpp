@@ -207,8 +207,10 @@ TEST_F(LeaderboardsScreenTest, TheAchievementsViewShowsLockedUnlockedAndProgress
   Run(0.05f);
   ASSERT_TRUE(Active("AchievementsView"));
   EXPECT_EQ(TextAt("AchievementRow1/Title"), "First flight");
-  EXPECT_EQ(TextAt("AchievementRow1/Status").rfind("Unlocked ", 0), 0u);
+  EXPECT_EQ(TextAt("AchievementRow1/Status"), "Unlocked");
+  EXPECT_EQ(TextAt("AchievementRow1/Date"), FormatDate(account().Achievements()[0].unlockedAtMs));
   EXPECT_EQ(TextAt("AchievementRow2/Status"), "Locked");
+  EXPECT_EQ(TextAt("AchievementRow2/Date"), "");
   EXPECT_FALSE(Active("AchievementRow1/Progress")) << "an unlock has no bar";
   EXPECT_TRUE(Active("AchievementRow8/Progress"));
   EXPECT_EQ(TextAt("AchievementRow8/Progress/Steps"), "250 / 500");
