@@ -86,6 +86,10 @@ void SettingsScene::BackFromAgeSettingsYes() {
 
 void SettingsScene::BackFromAgeSettingsNo() {
   prefkeys::kOver13.Set(scene().prefs(), 2);
+  BackFromAgeSettings();
+}
+
+void SettingsScene::BackFromAgeSettings() {
   if (GameObject* panel = AgePanelO.Get()) panel->SetActive(false);
   gameObject().SetActive(true);
 }

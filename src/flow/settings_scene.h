@@ -23,7 +23,7 @@ class SettingsScene : public Behaviour {
   Ref<Toggle> postProcessingToggle;
   Ref<Toggle> fpsToggle;
   Ref<Toggle> timerToggle;
-  Ref<GameObject> AgePanelO;  // the age question; its yes and no call the operations below
+  Ref<GameObject> AgePanelO;  // the age question; its yes, no and back call the operations below
   Ref<PauseMenu> pauseMenuScript;
   Ref<MobileUtilsScript> FpsDisplayer;  // kept for the scene; not read
 
@@ -35,6 +35,8 @@ class SettingsScene : public Behaviour {
   void OpenAgeSettings();
   void BackFromAgeSettingsYes();
   void BackFromAgeSettingsNo();
+  // The panel's way back (its Back button, Escape, the east button): the answer stays as it was.
+  void BackFromAgeSettings();
 
   void Awake() override;
   void Update() override;

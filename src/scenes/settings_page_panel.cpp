@@ -24,19 +24,24 @@ GameObject& BuildAgePanel(Scene& scene, Transform* parent, SettingsScene& settin
             .fontSize = 40,
             .color = UiPalette::kTextDim,
             .wrap = true});
-  constexpr float kWidth = 420, kGap = 60;
-  Button& yes = AddLabelledButton(
-      scene, p, "AgeYes",
-      RectDef::Place({0.5f, 0}, {CentredColumn(0, 2, kWidth, kGap), 70}, {kWidth, 130}), "Yes",
-      {.fontSize = 52, .cornerRadius = 40});
-  Button& no = AddLabelledButton(
-      scene, p, "AgeNo",
-      RectDef::Place({0.5f, 0}, {CentredColumn(1, 2, kWidth, kGap), 70}, {kWidth, 130}), "No",
-      {.accent = false, .fontSize = 52, .cornerRadius = 40});
+  // Yes, No and Back, as the ads' own age question has them.
+  constexpr float kWidth = 300, kGap = 40;
+  const auto column = [](int i) { return CentredColumn(i, 3, kWidth, kGap); };
+  Button& yes = AddLabelledButton(scene, p, "AgeYes",
+                                  RectDef::Place({0.5f, 0}, {column(0), 70}, {kWidth, 130}), "Yes",
+                                  {.fontSize = 52, .cornerRadius = 40});
+  Button& no = AddLabelledButton(scene, p, "AgeNo",
+                                 RectDef::Place({0.5f, 0}, {column(1), 70}, {kWidth, 130}), "No",
+                                 {.accent = false, .fontSize = 52, .cornerRadius = 40});
+  Button& back = AddLabelledButton(scene, p, "AgeBack",
+                                   RectDef::Place({0.5f, 0}, {column(2), 70}, {kWidth, 130}),
+                                   "Back", {.accent = false, .fontSize = 52, .cornerRadius = 40});
   yes.onClick.AddListener([&settings] { settings.BackFromAgeSettingsYes(); });
   no.onClick.AddListener([&settings] { settings.BackFromAgeSettingsNo(); });
-  // Only an answer closes it, so there is no way back by Escape.
-  AddMenuKeys(panel, &yes, nullptr);
+  back.onClick.AddListener([&settings] { settings.BackFromAgeSettings(); });
+  // Escape steps back here too; in the pause menu it would otherwise fall through to the pause
+  // key and resume play under the open question.
+  AddMenuKeys(panel, &yes, &back);
   panel.SetActive(false);
   return panel;
 }
