@@ -132,12 +132,14 @@ std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind) {
   if (auto problem = GameLevelClasses().Validate(map)) return problem;
   const ClassCount start{{"Player"}, 1, 1, "where the character starts"};
   const ClassCount crates{{"Box", "MapBox"}, 0, kMaxCrates, "movable crates"};
+  const ClassCount aliens{{"AlienMovement", "AlienChase", "AlienAI"}, 0, kMaxAliens, "aliens"};
   // Each station and hint zone puts its own prompt on the HUD.
   const ClassCount stations{{"Switch"}, 0, 32, "gravity switch stations"};
   const ClassCount hints{{"MagnetHint"}, 0, 32, "magnet hint zones"};
   if (kind == MapKind::Level) {
     if (auto problem = CheckClassCounts(
-            map, {start, {{"FinishPoint"}, 1, 16, "the level's goal"}, crates, stations, hints}))
+            map,
+            {start, {{"FinishPoint"}, 1, 16, "the level's goal"}, crates, aliens, stations, hints}))
       return problem;
     return OutsideTheMap(map, {"Player", "FinishPoint"});
   }
@@ -145,6 +147,7 @@ std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind) {
                                             {{"LvButton"}, 1, scenes::kLevelCount, "the levels"},
                                             {{"FinishPoint"}, 0, 0, "only levels have a finish"},
                                             crates,
+                                            aliens,
                                             stations,
                                             hints}))
     return problem;

@@ -33,12 +33,15 @@ bool IsLevelSelectMap(const std::filesystem::path& path);
 // Crates (Box, MapBox) a map may hold: dynamic bodies piled on one another cost the physics the
 // square of their number.
 inline constexpr int kMaxCrates = 64;
+// Aliens (AlienMovement, AlienChase, AlienAI) a map may hold: each is a body that casts its side
+// beams every frame, and a pile of them costs what a pile of crates does.
+inline constexpr int kMaxAliens = 32;
 
 // The first problem of a map the registry accepts, checked for what a map of its kind must have:
-// a level one Player (the start), a finish or a few, at most kMaxCrates crates and a few dozen
-// switch stations and hint zones; the level-select map the same but no finish, with a pedestal
-// (LvButton) for one to fifteen distinct levels and crates with distinct keys. Starts, finishes
-// and pedestals lie inside the map.
+// a level one Player (the start), a finish or a few, at most kMaxCrates crates, kMaxAliens aliens
+// and a few dozen switch stations and hint zones; the level-select map the same but no finish,
+// with a pedestal (LvButton) for one to fifteen distinct levels and crates with distinct keys.
+// Starts, finishes and pedestals lie inside the map.
 std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind);
 // Reads and validates a map file (its kind from its name): the map, or the message naming what
 // is wrong.

@@ -136,6 +136,10 @@ TEST(MapCorpus, EveryMapIsRefusedWithItsProblemOrBuildsAndPlays) {
       {"65 crates",
        [] { return WithObjects(R"("type": "Box", "point": true, "x": 128, "y": 256)", 62); },
        "has 65 'Box' or 'MapBox' objects (movable crates); it may have at most 64"},
+      {"33 aliens on one spot",
+       [] { return WithObjects(R"("type": "AlienChase", "point": true, "x": 128, "y": 256)", 33); },
+       "has 33 'AlienMovement' or 'AlienChase' or 'AlienAI' objects (aliens); it may have at most "
+       "32"},
       {"70 ground polygons of 60 corners", [] { return WithGround(70, 60); },
        "the map's polygons and polylines have more than 4096 points together"},
       {"a ground polygon of 65 corners", [] { return WithGround(1, 65); },
