@@ -144,5 +144,30 @@ TEST_F(SaveNoticeTest, EveryTroubleHasItsOwnCalmWords) {
   fs::remove(dir);
 }
 
+TEST_F(SaveNoticeTest, TheGameServicesAccountsOwnFileIsToldApart) {
+  // The account's file is held by another program: its troubles are named as the account's.
+  Start(scenes::LevelToBuildIndex(1));
+  auto account = PreferenceStore::Open(dir, {.fileName = "gameservices.sqlite3", .vfsName = {}});
+  notice->accountStore = account.get();
+  Frames(2);
+  EXPECT_FALSE(Shown());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "gameservices.sqlite3").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  account->SetInt("signedIn", 1);
+  account->Flush();
+  Frames(1);
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(notice->shownText(), SaveNotice::AccountFailingText(SaveTrouble::Busy));
+  EXPECT_EQ(notice->shownText().rfind("Achievements and scores can't be saved right now", 0), 0u);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_TRUE(account->Flush());
+  Frames(1);
+  EXPECT_EQ(notice->shownText(), SaveNotice::AccountRecoveredText());
+  EXPECT_TRUE(store->keptAside().empty()) << "the game's own save is not touched";
+  notice->accountStore = nullptr;
+}
+
 }  // namespace
 }  // namespace sky

@@ -243,5 +243,19 @@ TEST_F(LeaderboardsScreenTest, TheSignInButtonAsksAndTheHintFollowsTheAnswer) {
   EXPECT_EQ(TextOf("SignInHint"), std::string(SignInHint::kSignedInPrefix) + "You");
 }
 
+TEST_F(LeaderboardsScreenTest, ErasingTheSavedDataOnTheTitleErasesTheAccountToo) {
+  SignIn();
+  account().ReportProgress(TheGameConfig().Id("AchievementFirstLevel"), 100);
+  account().ReportScore(250, TheGameConfig().Id("LeaderboardLevel1"), {});
+  Open(scenes::kStartupTitle);
+  Run(0.05f);
+  Click("EraseButton");
+  Click("EraseConfirmButton");
+  Run(0.05f);
+  EXPECT_FALSE(account().IsSignedIn());
+  EXPECT_FALSE(account().Achievements()[0].unlocked);
+  EXPECT_TRUE(account().Board(TheGameConfig().Id("LeaderboardLevel1"))->scores.empty());
+}
+
 }  // namespace
 }  // namespace sky
