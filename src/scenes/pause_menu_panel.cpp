@@ -35,7 +35,8 @@ PauseMenu& BuildPauseMenu(Scene& scene, const PauseMenuDef& def) {
   auto page = [&](const char* name, const char* title, Vec2 size) -> GameObject& {
     GameObject& p = CreateUiObject(scene, name, &pauseUi.transform(),
                                    RectDef::Place({0.5f, 0.5f}, {0, 0}, size));
-    p.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel,
+    // Opaque, unlike the other panels: the level's banner and hints stay on the HUD behind it.
+    p.AddComponent<Image>(ImageDef{.color = UiPalette::kPanel.WithAlpha(1),
                                    .look = ImageLook::Rounded,
                                    .cornerRadius = 48,
                                    .outlineWidth = 4,
