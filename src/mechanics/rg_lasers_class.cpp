@@ -78,6 +78,12 @@ ClassSpec RgLasersClass() {
             RgLasers* rg = o.object().GetComponent<RgLasers>();
             if (const LevelRigContext* rig = o.context<LevelRigContext>(); rig && rg)
               rg->Player = rig->character;
+            // The beam runs from centre to centre, through both posts: a crate post would be
+            // shoved out of its own beam.
+            EdgeCollider2D* edge = rg ? rg->edgeCollider.Get() : nullptr;
+            for (GameObject* end : {&o.object(), rg ? rg->target.Get() : nullptr})
+              if (BoxCollider2D* box = end && edge ? end->GetComponent<BoxCollider2D>() : nullptr)
+                o.scene().physics().IgnoreCollision(*edge, *box);
           }};
 }
 

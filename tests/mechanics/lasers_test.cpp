@@ -475,6 +475,24 @@ TEST(RgLasers, ABlockedBeamSaysLaserOffOnceAndStaysSilentUntilItIsBackOnAndBlock
   EXPECT_EQ(s.Played(), "LaserOn");
 }
 
+TEST(RgLasers, ABeamBetweenCratePostsLeavesBothCratesWhereTheyStand) {
+  // The beam runs from centre to centre, through both crates: red and green alike must not
+  // shove their own posts about.
+  for (const bool green : {false, true}) {
+    const std::string kind = green ? "," + Bool("collideWithPlayer", false) : "";
+    BeamScene s({Obj(1, "RgLasers", {-3, 0.5f}, {1, 1},
+                     Ref("target", 2) + "," + Bool("movable", true) + kind),
+                 Obj(2, "LaserPost", {3, 0.5f}, {1, 1}, Bool("movable", true))});
+    s.Frames(120);
+    EXPECT_TRUE(s.Get<RgLasers>(1).beamOn()) << (green ? "green" : "red");
+    for (const auto& [id, x] : {std::pair{1, -3.f}, std::pair{2, 3.f}}) {
+      const Transform& post = s.placed[id]->transform();
+      EXPECT_NEAR(post.position().x, x, 0.05f) << (green ? "green" : "red") << " post " << id;
+      EXPECT_NEAR(post.position().y, 0.5f, 0.05f) << (green ? "green" : "red") << " post " << id;
+    }
+  }
+}
+
 // ---- Crates that beams let through ----
 
 TEST(IgnoreLaserCollision, ACrateNamesUpToTwoBeamsOfAnyKind) {
