@@ -138,6 +138,20 @@ TEST_F(MapSceneTest, AfterLevelsOneAndTwoTheNextBuiltLevelIsReachable) {
   EXPECT_EQ(scene.prefs().GetInt("Unlocked4"), 1);
 }
 
+// The beam levels follow on from one another: level 8 done, pedestal 9 is ready and enters it.
+TEST_F(MapSceneTest, WithLevelEightDoneTheNinthPedestalEntersLevelNine) {
+  ASSERT_TRUE(LevelHasMap(9));
+  for (int n = 1; n <= 8; ++n) scene.prefs().SetInt("isDone" + std::to_string(n), 1);
+  Open();
+  EXPECT_EQ(Level(8).look(), LvButton::Look::Done);
+  EXPECT_EQ(Level(9).look(), LvButton::Look::Ready);
+  EXPECT_EQ(Level(10).look(), LvButton::Look::Locked);
+  Sign(9).Click();
+  Run(1.1f);
+  EXPECT_EQ(scene.buildIndex(), scenes::LevelToBuildIndex(9));
+  EXPECT_EQ(scenes::LevelToBuildIndex(9), 10);
+}
+
 TEST_F(MapSceneTest, ALockedSignOpensTheAdPanelWithItsNumber) {
   Open();
   Sign(2).Click();
