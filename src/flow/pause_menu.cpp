@@ -93,6 +93,10 @@ void PauseMenu::RestoreControls() {
 }
 
 void PauseMenu::Resume() {
+  // The controls page lies outside the menu's own object, so hiding the menu would leave one
+  // opened from it over running play: it goes back to the settings page, where the menu reopens.
+  if (const GameObject* controls = controlsMenu.Get(); controls && controls->activeSelf())
+    GoBackToSettings();
   Show(pauseMenuUI, false);
   scene().time().SetTimeScale(1);
   RestoreControls();
