@@ -93,6 +93,13 @@ TEST(LevelClasses, RefusesWhatCannotBeBuiltNamingObjectAndProperty) {
       EXPECT_EQ(*problem, c.expected);
     }
   }
+  // A designer's named spots: no class, a name, nothing built.
+  const std::string markers = R"(]},{"type":"objectgroup","name":"Markers","objects":[)";
+  EXPECT_FALSE(reg.Validate(Read(markers + R"({"id":7,"name":"TrollZone","x":0,"y":0})")));
+  EXPECT_EQ(*reg.Validate(Read(markers + R"({"id":7,"x":0,"y":0})")),
+            "lvl.tmj: object 7: a spot on the 'Markers' layer needs a name");
+  EXPECT_EQ(*reg.Validate(Read(markers + R"({"id":7,"name":"a","type":"Spot","x":0,"y":0})")),
+            "lvl.tmj: object 7: the 'Markers' layer holds named spots of no class, not a 'Spot'");
   // What a layer list reads back as: the names it lists, however spaced.
   EXPECT_EQ(LayerMaskFromNames(" Ground ,Box,, "),
             LayerMask::Of(Layers::Ground) | LayerMask::Of(Layers::Box));

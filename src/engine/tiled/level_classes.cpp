@@ -204,8 +204,18 @@ bool InGroundLayer(const TiledMap& map, int id) {
 std::optional<std::string> LevelClassRegistry::Validate(const TiledMap& map) const {
   for (const TiledLayer& layer : map.layers) {
     const bool ground = layer.name == kGroundLayerName;
+    const bool markers = layer.name == kMarkersLayerName;
     for (const TiledObject& o : layer.objects) {
       const std::string where = map.file + ": object " + std::to_string(o.id);
+      if (markers) {
+        if (!o.className.empty())
+          return where + ": the '" + std::string(kMarkersLayerName) +
+                 "' layer holds named spots of no class, not a '" + o.className + "'";
+        if (o.name.empty())
+          return where + ": a spot on the '" + std::string(kMarkersLayerName) +
+                 "' layer needs a name";
+        continue;
+      }
       if (ground) {
         if (auto problem = GroundShapeProblem(o)) return where + ": " + *problem;
         continue;
@@ -413,6 +423,7 @@ LevelBuild BuildLevel(Scene& scene, const TiledMap& map, const LevelClassRegistr
                       const std::function<void(GameObject&, const TiledObject&)>& dressGround) {
   LevelBuild build(scene, map);
   for (const TiledLayer& layer : map.layers) {
+    if (layer.name == kMarkersLayerName) continue;
     const bool ground = layer.name == kGroundLayerName;
     for (const TiledObject& o : layer.objects) {
       if (ground) {

@@ -181,6 +181,9 @@ class LevelBuild {
 
 // The layer whose rectangles, polygons, polylines and ellipses become static ground.
 inline constexpr std::string_view kGroundLayerName = "Ground";
+// The layer of a designer's named spots (a place kept for a later class, a note): objects of no
+// class, each with a name. Nothing is built from them.
+inline constexpr std::string_view kMarkersLayerName = "Markers";
 
 // How many objects of some classes a map must and may have (hidden ones, built inactive, count
 // toward the most but not toward the least).
