@@ -133,13 +133,21 @@ std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind) {
   const ClassCount start{{"Player"}, 1, 1, "where the character starts"};
   const ClassCount crates{{"Box", "MapBox"}, 0, kMaxCrates, "movable crates"};
   const ClassCount aliens{{"AlienMovement", "AlienChase", "AlienAI"}, 0, kMaxAliens, "aliens"};
+  const ClassCount beams{{"Laser", "LaserSwitch", "RgLasers", "ConnectBox"}, 0, kMaxBeams, "beams"};
+  const ClassCount passing{
+      {"IgnoreLaserCollision"}, 0, kMaxCrates, "crates that beams let through"};
   // Each station and hint zone puts its own prompt on the HUD.
   const ClassCount stations{{"Switch"}, 0, 32, "gravity switch stations"};
   const ClassCount hints{{"MagnetHint"}, 0, 32, "magnet hint zones"};
   if (kind == MapKind::Level) {
-    if (auto problem = CheckClassCounts(
-            map,
-            {start, {{"FinishPoint"}, 1, 16, "the level's goal"}, crates, aliens, stations, hints}))
+    if (auto problem = CheckClassCounts(map, {start,
+                                              {{"FinishPoint"}, 1, 16, "the level's goal"},
+                                              crates,
+                                              aliens,
+                                              beams,
+                                              passing,
+                                              stations,
+                                              hints}))
       return problem;
     return OutsideTheMap(map, {"Player", "FinishPoint"});
   }

@@ -36,12 +36,15 @@ inline constexpr int kMaxCrates = 64;
 // Aliens (AlienMovement, AlienChase, AlienAI) a map may hold: each is a body that casts its side
 // beams every frame, and a pile of them costs what a pile of crates does.
 inline constexpr int kMaxAliens = 32;
+// Beams (Laser, LaserSwitch, RgLasers, ConnectBox) a map may hold: each casts its rays every
+// frame (and a tether is a crate too).
+inline constexpr int kMaxBeams = 64;
 
 // The first problem of a map the registry accepts, checked for what a map of its kind must have:
-// a level one Player (the start), a finish or a few, at most kMaxCrates crates, kMaxAliens aliens
-// and a few dozen switch stations and hint zones; the level-select map the same but no finish,
-// with a pedestal (LvButton) for one to fifteen distinct levels and crates with distinct keys.
-// Starts, finishes and pedestals lie inside the map.
+// a level one Player (the start), a finish or a few, at most kMaxCrates crates, kMaxAliens aliens,
+// kMaxBeams beams and a few dozen switch stations and hint zones; the level-select map the same but
+// no finish, with a pedestal (LvButton) for one to fifteen distinct levels and crates with distinct
+// keys. Starts, finishes and pedestals lie inside the map.
 std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind);
 // Reads and validates a map file (its kind from its name): the map, or the message naming what
 // is wrong.

@@ -75,7 +75,7 @@ TEST_F(MenuWaysOut, EveryScreenStartsOnAControlAndGoesBackByEachInput) {
       {scenes::kCredits, "BackButton", scenes::kTitleMenu},
       {scenes::kLeaderboards, "LevelBoard1", scenes::kTitleMenu},
       {scenes::kSettings, "BackButton", scenes::kTitleMenu},
-      {scenes::LevelToBuildIndex(6), "BackButton", scenes::kLevelSelect},
+      {scenes::LevelToBuildIndex(14), "BackButton", scenes::kLevelSelect},
   };
   for (bool pad : {false, true}) {
     for (const Case& c : cases) {
