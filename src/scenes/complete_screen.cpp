@@ -1,5 +1,7 @@
 #include "scenes/complete_screen.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/game_services.h"
@@ -16,6 +18,7 @@
 #include "presentation/skin_pictures.h"
 #include "scenes/ad_screens.h"
 #include "scenes/economy_widgets.h"
+#include "scenes/game_levels.h"
 #include "scenes/level_rig.h"
 #include "scenes/screen_layout.h"
 #include "scenes/screen_widgets.h"
@@ -112,7 +115,17 @@ void BuildCompleteScreen(Scene& scene) {
         .AddComponent<Text>(
             TextDef{.text = "Assisted", .fontSize = 32, .color = UiPalette::kAccent, .bold = true});
   }
-  TimeRow(scene, stats, "Best", timeRows.Next(80), screen.bestMin, screen.bestSek);
+  const float bestRow = timeRows.Next(80);
+  TimeRow(scene, stats, "Best", bestRow, screen.bestMin, screen.bestSek);
+  // The level's par, what a good run takes, beside the best time to measure it against.
+  if (const auto par =
+          fromLevel ? LevelParSeconds(scenes::BuildIndexToLevel(lastLevel)) : std::nullopt) {
+    const int whole = static_cast<int>(std::lround(*par));
+    char text[32];
+    std::snprintf(text, sizeof text, "Par %d:%02d", whole / 60, whole % 60);
+    CreateUiObject(scene, "Par", stats, RectDef::Place({0, 1}, {200, bestRow - 14}, {210, 52}))
+        .AddComponent<Text>(TextDef{.text = text, .fontSize = 32, .color = UiPalette::kTextDim});
+  }
   CreateUiObject(scene, "Divider", stats, RectDef::Place({0.5f, 1}, {0, -250}, {620, 4}))
       .AddComponent<Image>(ImageDef{.color = UiPalette::kPanelRim, .raycastTarget = false});
   GameObject& rewardRow =

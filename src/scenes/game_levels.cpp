@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <type_traits>
 
 #include "core/layers.h"
 #include "core/level_names.h"
@@ -140,6 +141,14 @@ std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind) {
   const ClassCount stations{{"Switch"}, 0, 32, "gravity switch stations"};
   const ClassCount hints{{"MagnetHint"}, 0, 32, "magnet hint zones"};
   if (kind == MapKind::Level) {
+    for (const TiledProperty& p : map.properties) {
+      if (p.name != "par") continue;
+      const float* f = std::get_if<float>(&p.value);
+      const int* i = std::get_if<int>(&p.value);
+      if (!(f ? *f > 0 : i && *i > 0))
+        return map.file +
+               ": property 'par' (a good run's time in seconds) must be a number above 0";
+    }
     if (auto problem = CheckClassCounts(map, {start,
                                               {{"FinishPoint"}, 1, 16, "the level's goal"},
                                               crates,
@@ -191,16 +200,36 @@ std::variant<TiledMap, std::string> ReadGameMap(const fs::path& path) {
   return std::move(map);
 }
 
-std::string LevelTitle(int level) {
+namespace {
+
+// A property of a level's own map, or nothing when the level has no readable map or no such
+// property. The map is read for the one question; a level scene reads it again to build.
+template <typename T>
+std::optional<T> LevelMapProperty(int level, std::string_view name) {
   const fs::path path = LevelMapPath(level);
-  if (!fs::exists(path)) return {};
+  if (!fs::exists(path)) return std::nullopt;
   auto read = ReadTiledMapFile(path);
   const TiledMap* map = std::get_if<TiledMap>(&read);
-  if (!map) return {};
-  for (const TiledProperty& p : map->properties)
-    if (p.name == "title" && std::holds_alternative<std::string>(p.value))
-      return std::get<std::string>(p.value);
-  return {};
+  if (!map) return std::nullopt;
+  for (const TiledProperty& p : map->properties) {
+    if (p.name != name) continue;
+    if (const T* value = std::get_if<T>(&p.value)) return *value;
+    if constexpr (std::is_same_v<T, float>)
+      if (const int* whole = std::get_if<int>(&p.value)) return static_cast<float>(*whole);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string LevelTitle(int level) {
+  return LevelMapProperty<std::string>(level, "title").value_or("");
+}
+
+std::optional<float> LevelParSeconds(int level) {
+  const auto par = LevelMapProperty<float>(level, "par");
+  if (!par || !(*par > 0)) return std::nullopt;
+  return par;
 }
 
 void BuildErrorScreen(Scene& scene, const std::string& message, int backScene,

@@ -53,6 +53,9 @@ std::variant<TiledMap, std::string> ReadGameMap(const std::filesystem::path& pat
 // The name a level's map gives itself (its "title" property), or "" when the level has no map
 // yet or its map cannot be read.
 std::string LevelTitle(int level);
+// The time a good run of a level takes, plus a margin (its map's "par" property, in seconds), or
+// nullopt when the level has no readable map or names no positive par.
+std::optional<float> LevelParSeconds(int level);
 
 struct MapLevelOptions {
   bool reloadOnChange = false;  // developer mode: rebuild when the map file changes on disk

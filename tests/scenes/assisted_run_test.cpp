@@ -81,6 +81,7 @@ TEST_F(AssistedRunTest, AnAssistedTimeIsKeptApartAndTheUnassistedBestWins) {
   EXPECT_TRUE(services.scores.empty()) << "never posted";
   EXPECT_TRUE(Shown("AssistedMark"));
   EXPECT_EQ(TextOf("BestSek"), "30.00");
+  EXPECT_EQ(TextOf("Par"), "Par 0:30");  // the level's par, beside the best
 
   // A slower assisted run keeps the assisted best; a run at full speed is a record again.
   PlayLevelOne(4);

@@ -74,11 +74,40 @@ TEST(GameLevels, TheFirstLevelIsBuiltWithTheRig) {
   EXPECT_EQ(scene.Find("ErrorScreen"), nullptr);
 }
 
-TEST(GameLevels, ALevelTitleComesFromItsMapAndIsEmptyWithoutOne) {
+TEST(GameLevels, ALevelTitleAndParComeFromItsMapAndAreEmptyWithoutOne) {
   setenv("SKYLIFT_ASSETS", (fs::path(SKYLIFT_SOURCE_DIR) / "assets").c_str(), 1);
   EXPECT_EQ(LevelTitle(1), "First Steps");
+  EXPECT_EQ(LevelParSeconds(1), 30.f);
   EXPECT_EQ(LevelTitle(14), "");  // no map yet
+  EXPECT_EQ(LevelParSeconds(14), std::nullopt);
   unsetenv("SKYLIFT_ASSETS");
+}
+
+TEST(GameLevels, AParMustBeANumberOfSecondsAboveZero) {
+  struct Case {
+    const char* property;  // the map's "par" property, or none
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"", true},
+      {R"({"name":"par","type":"float","value":42.5})", true},
+      {R"({"name":"par","type":"int","value":40})", true},
+      {R"({"name":"par","type":"float","value":0})", false},
+      {R"({"name":"par","type":"int","value":-5})", false},
+      {R"({"name":"par","type":"string","value":"fast"})", false},
+  };
+  for (const Case& c : cases) {
+    AssetsOverride assets(std::string(R"({"type":"map","width":10,"height":10,"tilewidth":32,
+      "tileheight":32,"properties":[)") +
+                          c.property + R"(],"layers":[
+      {"type":"objectgroup","name":"Objects","objects":[
+        {"id":1,"type":"Player","x":32,"y":256,"width":0,"height":0,"point":true},
+        {"id":2,"type":"FinishPoint","x":256,"y":224,"width":32,"height":32}]}]})");
+    std::string report;
+    const auto problem = CheckLevels(report);
+    EXPECT_EQ(!problem, c.accepted) << c.property << ": " << problem.value_or("");
+    if (problem) EXPECT_NE(problem->find("property 'par'"), std::string::npos) << *problem;
+  }
 }
 
 }  // namespace
