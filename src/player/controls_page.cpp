@@ -83,9 +83,10 @@ void ControlsPage::StartCapture(DesktopAction action) {
 }
 
 void ControlsPage::Capture() {
-  const Input& in = scene().input();
+  Input& in = scene().input();
   const DesktopAction action = *capturing_;
   if (in.GetKeyDown(Key::Escape)) {
+    in.TakeKeyDown(Key::Escape);  // it keeps the binding; it is not the pause key here
     capturing_.reset();
     Say("");
     return;
@@ -94,6 +95,7 @@ void ControlsPage::Capture() {
   for (int k = 0; k < kKeyCount; ++k) {
     const Key key = static_cast<Key>(k);
     if (!in.GetKeyDown(key)) continue;
+    in.TakeKeyDown(key);
     capturing_.reset();
     if (!RebindKey(scene().prefs(), action, key, whyNot)) return Say(whyNot);
     Say(std::string(DesktopActionName(action)) + " is now " + std::string(KeyLabel(key)));
@@ -102,6 +104,7 @@ void ControlsPage::Capture() {
   for (int g = 0; capturing_ && g < kGamepadButtonCount; ++g) {
     const GamepadButton button = static_cast<GamepadButton>(g);
     if (!in.GetButtonDown(button)) continue;
+    in.TakeButtonDown(button);
     capturing_.reset();
     if (!RebindButton(scene().prefs(), action, button, whyNot)) return Say(whyNot);
     Say(std::string(DesktopActionName(action)) + " is now " +

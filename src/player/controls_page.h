@@ -42,6 +42,8 @@ class ControlsPage : public Behaviour {
   void Close();
   void Toggle();
   bool isOpen() const;
+  // A row waits for its key: every key and button is the page's then, the pause key included.
+  bool isCapturing() const { return capturing_.has_value() && isOpen(); }
 
   // F1 opens and closes it; Escape closes it.
   void Start() override { RefreshLabels(); }

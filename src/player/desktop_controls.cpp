@@ -10,6 +10,7 @@
 #include "engine/ui/ui.h"
 #include "player/arrow_buttons.h"
 #include "player/character_controller.h"
+#include "player/controls_page.h"
 #include "player/pause_control.h"
 #include "player/player_movement.h"
 #include "player/switch_cue.h"
@@ -296,7 +297,9 @@ void DesktopControls::Update() {
     if (SwitchCue* cue = switchCue.Get(); cue && !atStation && !PauseControl::GameIsPaused)
       cue->Show();
   }
-  if (Pressed(DesktopAction::Pause))
+  // The key a row of the controls page is waiting for binds there; it does not pause or resume.
+  const ControlsPage* page = scene().FindObjectOfType<ControlsPage>();
+  if (Pressed(DesktopAction::Pause) && !(page && page->isCapturing()))
     if (PauseControl* menu = scene().FindObjectOfType<PauseControl>()) {
       if (menu->isPaused())
         menu->Resume();
