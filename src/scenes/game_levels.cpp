@@ -140,6 +140,8 @@ std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind) {
   // Each station and hint zone puts its own prompt on the HUD.
   const ClassCount stations{{"Switch"}, 0, 32, "gravity switch stations"};
   const ClassCount hints{{"MagnetHint"}, 0, 32, "magnet hint zones"};
+  // Every turret adds a bullet a second: hundreds of them stall the frames.
+  const ClassCount turrets{{"Turret"}, 0, 32, "turrets"};
   if (kind == MapKind::Level) {
     for (const TiledProperty& p : map.properties) {
       if (p.name != "par") continue;
@@ -156,7 +158,8 @@ std::optional<std::string> ValidateGameMap(const TiledMap& map, MapKind kind) {
                                               beams,
                                               passing,
                                               stations,
-                                              hints}))
+                                              hints,
+                                              turrets}))
       return problem;
     return OutsideTheMap(map, {"Player", "FinishPoint"});
   }

@@ -140,6 +140,9 @@ TEST(MapCorpus, EveryMapIsRefusedWithItsProblemOrBuildsAndPlays) {
        [] { return WithObjects(R"("type": "AlienChase", "point": true, "x": 128, "y": 256)", 33); },
        "has 33 'AlienMovement' or 'AlienChase' or 'AlienAI' objects (aliens); it may have at most "
        "32"},
+      {"33 turrets",
+       [] { return WithObjects(R"("type": "Turret", "point": true, "x": 128, "y": 256)", 33); },
+       "has 33 'Turret' objects (turrets); it may have at most 32"},
       {"70 ground polygons of 60 corners", [] { return WithGround(70, 60); },
        "the map's polygons and polylines have more than 4096 points together"},
       {"a ground polygon of 65 corners", [] { return WithGround(1, 65); },
