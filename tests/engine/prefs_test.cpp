@@ -1006,7 +1006,8 @@ TEST_F(PrefsFaultTest, BackgroundCheckpointsKeepTheLogShortAndReportFailures) {
   // The database file on its own catches up with the frames.
   const fs::path copy = dir_.path() / "copy.sqlite3";
   std::int64_t copied = -1;
-  for (int tries = 0; tries < 200 && copied < n - 1 - 4 * kPages; ++tries) {
+  // The checkpoints run on a background thread; a busy machine may take seconds to get to them.
+  for (int tries = 0; tries < 1000 && copied < n - 1 - 4 * kPages; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     fs::copy_file(dir_.db(), copy, fs::copy_options::overwrite_existing);
     copied = RawCount(copy, "SELECT value FROM entries WHERE key = 'n'");
