@@ -6,6 +6,12 @@
 // scene's start-up is left out); the median of the repetitions is the figure to read. Goal:
 // 500 or more for every map.
 //
+// BM_HostileTenMinutes/<map>: the levels with aliens or turrets (a map whose file names an
+// AlienAI, AlienChase, AlienMovement or Turret), played for ten minutes of game time with nobody
+// at the controls, so the hunters chase and push the standing character and the turrets fire at
+// it throughout. `x_realtime` as above (goal: 500 or more); `objects_start`, `objects_max` and
+// `objects_end` count the scene's objects, which must stay flat: every bullet fired is gone again.
+//
 // BM_MixedScene*: a scene of 2,000 objects of mixed kinds (ground and boxes with bodies, shapes,
 // idle behaviours, a UI canvas with buttons, cameras, hidden objects), for the lookups a frame
 // makes and for a whole headless frame. A lookup should cost what it finds, not what the scene
@@ -13,9 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -94,6 +103,58 @@ const bool kMapsRegistered = [] {
         ->UseManualTime()
         ->Iterations(1)
         ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  return true;
+}();
+
+constexpr int kTenMinutes = 10 * 60 * 60;
+
+void BM_HostileTenMinutes(benchmark::State& state, int buildIndex) {
+  RegisterGameLayers();
+  for (auto _ : state) {
+    std::unique_ptr<App> app = HeadlessApp(buildIndex, BuildSceneList({}));
+    const auto objects = [&] { return static_cast<double>(app->scene().objects().size()); };
+    const double atStart = objects();
+    double most = atStart;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTenMinutes; ++i) {
+      app->Frame(kDt);
+      if (i % 60 == 0) most = std::max(most, objects());
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(wall.count());
+    state.counters["x_realtime"] = kTenMinutes * kDt / wall.count();
+    state.counters["objects_start"] = atStart;
+    state.counters["objects_max"] = most;
+    state.counters["objects_end"] = objects();
+  }
+}
+
+const bool kHostileMapsRegistered = [] {
+  namespace fs = std::filesystem;
+  const std::regex levelName(R"(level(\d+)\.tmj)");
+  const std::regex hostile(R"re("(AlienAI|AlienChase|AlienMovement|Turret)")re");
+  std::vector<std::pair<std::string, int>> maps;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(AssetsDir() / "levels", ec)) {
+    const std::string name = entry.path().filename().string();
+    std::smatch m;
+    if (!std::regex_match(name, m, levelName)) continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (std::regex_search(text, hostile))
+      maps.emplace_back(entry.path().stem().string(),
+                        scenes::LevelToBuildIndex(std::stoi(m[1].str())));
+  }
+  std::sort(maps.begin(), maps.end(),
+            [](const auto& a, const auto& b) { return a.second < b.second; });
+  for (const auto& [name, index] : maps)
+    benchmark::RegisterBenchmark(("BM_HostileTenMinutes/" + name).c_str(), BM_HostileTenMinutes,
+                                 index)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3)
         ->ReportAggregatesOnly(true);
   return true;
 }();
