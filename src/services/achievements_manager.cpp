@@ -78,6 +78,10 @@ void ReportLevelEndAchievements(PreferenceStore& prefs, GameServices& services,
     once(prefkeys::kLv5AchievementUnlocked, "AchievementFiveLevels");
   }
   if (done != 15) return;
+  // A level finished only at a slowed game speed has no best time, and a sum without it would be
+  // a record of fourteen levels: no all-levels time until every level has its own best.
+  for (int level = 1; level <= 15; ++level)
+    if (!(prefs.GetFloat(prefkeys::kHighscore.Name(level)) > 0)) return;
   const float stored = prefkeys::kAllCompleteTime.Get(prefs);
   if (!(allLevels < stored || stored == 0)) return;
   prefkeys::kAllCompleteTime.Set(prefs, allLevels);

@@ -133,10 +133,22 @@ TEST_F(LevelEndAchievements, TheAllLevelsTimeOnlyAtFifteenAndOnlyWhenLower) {
   }
   EXPECT_EQ(SecondsToScoreMillis(0.0625f), 62);
 
+  // A level done only in an assisted run has no best time: fifteen levels done, yet no sum of
+  // fourteen is stored or posted.
+  {
+    auto prefs = PreferenceStore::InMemory();
+    Done(*prefs, 1, 15);
+    for (int k = 1; k <= 15; ++k) prefkeys::kHighscore.Set(*prefs, k, k == 7 ? 0.f : 10.f);
+    FakeGameServices account;
+    ReportLevelEndAchievements(*prefs, account, {.buildIndex = scenes::LevelToBuildIndex(15)});
+    EXPECT_EQ(prefkeys::kAllCompleteTime.Get(*prefs), 0);
+    EXPECT_TRUE(account.scores.empty());
+  }
+
   LogCapture log;
   auto prefs = PreferenceStore::InMemory();
   Done(*prefs, 1, 15);
-  prefkeys::kHighscore.Set(*prefs, 3, 30.f);
+  for (int k = 1; k <= 15; ++k) prefkeys::kHighscore.Set(*prefs, k, 30.f);
   FakeGameServices failing;
   failing.postSucceeds = false;
   ReportLevelEndAchievements(*prefs, failing, {.buildIndex = scenes::LevelToBuildIndex(15)});
