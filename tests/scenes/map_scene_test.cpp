@@ -152,6 +152,22 @@ TEST_F(MapSceneTest, WithLevelEightDoneTheNinthPedestalEntersLevelNine) {
   EXPECT_EQ(scenes::LevelToBuildIndex(9), 10);
 }
 
+// Every built level follows on from the ones before it: with them done, its pedestal is ready
+// and its sign enters the level's own scene.
+TEST_F(MapSceneTest, EveryBuiltLevelsPedestalIsReadyOnceTheLevelsBeforeItAreDoneAndEntersIt) {
+  for (int n = 2; n <= scenes::kLevelCount; ++n) {
+    if (!LevelHasMap(n)) continue;
+    SCOPED_TRACE("level " + std::to_string(n));
+    for (int k = 1; k <= scenes::kLevelCount; ++k)
+      scene.prefs().SetInt("isDone" + std::to_string(k), k < n ? 1 : 0);
+    Open();
+    EXPECT_EQ(Level(n).look(), LvButton::Look::Ready);
+    Sign(n).Click();
+    Run(1.1f);
+    EXPECT_EQ(scene.buildIndex(), scenes::LevelToBuildIndex(n));
+  }
+}
+
 TEST_F(MapSceneTest, ALockedSignOpensTheAdPanelWithItsNumber) {
   Open();
   Sign(2).Click();
