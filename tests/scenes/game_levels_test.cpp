@@ -106,7 +106,9 @@ TEST(GameLevels, AParMustBeANumberOfSecondsAboveZero) {
     std::string report;
     const auto problem = CheckLevels(report);
     EXPECT_EQ(!problem, c.accepted) << c.property << ": " << problem.value_or("");
-    if (problem) EXPECT_NE(problem->find("property 'par'"), std::string::npos) << *problem;
+    if (problem) {
+      EXPECT_NE(problem->find("property 'par'"), std::string::npos) << *problem;
+    }
   }
 }
 

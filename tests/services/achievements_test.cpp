@@ -75,7 +75,9 @@ TEST_F(LevelEndAchievements, EachCountIsReportedOnceAtExactlyThatCount) {
     ReportLevelEndAchievements(*prefs, account, report);
     EXPECT_EQ(Unlocked(account),
               c.reported ? std::vector<std::string>{Id(c.reported)} : std::vector<std::string>{});
-    if (c.marker) EXPECT_EQ(prefs->GetInt(c.marker), 1);
+    if (c.marker) {
+      EXPECT_EQ(prefs->GetInt(c.marker), 1);
+    }
     // The same count again (a level replayed): the marker stops a second report.
     FakeGameServices again;
     ReportLevelEndAchievements(*prefs, again, report);
