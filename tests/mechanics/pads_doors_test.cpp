@@ -26,6 +26,7 @@
 #include "presentation/art/pieces.h"
 #include "presentation/audio_manager.h"
 #include "scenes/game_levels.h"
+#include "support/quiet_sound_player.h"
 #include "support/small_map.h"
 
 namespace sky {
@@ -48,13 +49,7 @@ class PadScene {
     if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
 
     scene.BeginBuild();
-    auto group = EnsureGameMixer(mixer).effects;
-    const auto clip = AudioClip::Create("quiet", Mixer::kSampleRate, 1,
-                                        std::vector<float>(Mixer::kSampleRate * 3, 0.f));
-    std::vector<Sound> sounds;
-    for (const char* name : {"DoorOpen", "DoorClose", "Switch"})
-      sounds.push_back({.name = name, .clip = clip, .group = group});
-    scene.CreateObject("Audio_Manager").AddComponent<Audio_Manager>(std::move(sounds));
+    test_support::AddQuietSoundPlayer(scene, mixer, {"DoorOpen", "DoorClose", "Switch"});
     const LevelBuild build = BuildLevel(scene, *map_, GameLevelClasses());
     character = &scene.CreateObject("Player");
     character->tag = "Player";

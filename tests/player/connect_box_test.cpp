@@ -21,6 +21,7 @@
 #include "player/grab_controller.h"
 #include "presentation/audio_manager.h"
 #include "scenes/game_levels.h"
+#include "support/quiet_sound_player.h"
 #include "support/small_map.h"
 
 namespace sky {
@@ -58,12 +59,7 @@ class TetherScene {
     if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
 
     scene.BeginBuild();
-    const auto clip = AudioClip::Create("quiet", Mixer::kSampleRate, 1,
-                                        std::vector<float>(Mixer::kSampleRate * 3, 0.f));
-    std::vector<Sound> sounds;
-    for (const char* name : {"LaserOn", "LaserOff"})
-      sounds.push_back({.name = name, .clip = clip, .group = EnsureGameMixer(mixer).effects});
-    scene.CreateObject("Audio_Manager").AddComponent<Audio_Manager>(std::move(sounds));
+    test_support::AddQuietSoundPlayer(scene, mixer, {"LaserOn", "LaserOff"});
     const LevelBuild build = BuildLevel(scene, *map_, GameLevelClasses());
     character = &scene.CreateObject("Player");
     character->tag = "Player";

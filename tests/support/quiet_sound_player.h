@@ -1,0 +1,25 @@
+#pragma once
+// The game's sound player in a test scene, knowing the named sounds, each three seconds of
+// silence on the effects group: a test watches what plays without hearing it.
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/scene.h"
+#include "presentation/audio_manager.h"
+
+namespace sky::test_support {
+
+inline Audio_Manager& AddQuietSoundPlayer(Scene& scene, Mixer& mixer,
+                                          std::initializer_list<const char*> names) {
+  const auto clip = AudioClip::Create("quiet", Mixer::kSampleRate, 1,
+                                      std::vector<float>(Mixer::kSampleRate * 3, 0.f));
+  const auto group = EnsureGameMixer(mixer).effects;
+  std::vector<Sound> sounds;
+  for (const char* name : names) sounds.push_back({.name = name, .clip = clip, .group = group});
+  return scene.CreateObject("Audio_Manager").AddComponent<Audio_Manager>(std::move(sounds));
+}
+
+}  // namespace sky::test_support
