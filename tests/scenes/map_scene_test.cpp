@@ -138,6 +138,20 @@ TEST_F(MapSceneTest, AfterLevelsOneAndTwoTheNextBuiltLevelIsReachable) {
   EXPECT_EQ(scene.prefs().GetInt("Unlocked4"), 1);
 }
 
+// Level 6 done, pedestal 7 is ready and enters level 7.
+TEST_F(MapSceneTest, WithLevelSixDoneTheSeventhPedestalEntersLevelSeven) {
+  ASSERT_TRUE(LevelHasMap(7));
+  for (int n = 1; n <= 6; ++n) scene.prefs().SetInt("isDone" + std::to_string(n), 1);
+  Open();
+  EXPECT_EQ(Level(6).look(), LvButton::Look::Done);
+  EXPECT_EQ(Level(7).look(), LvButton::Look::Ready);
+  EXPECT_EQ(Level(8).look(), LvButton::Look::Locked);
+  Sign(7).Click();
+  Run(1.1f);
+  EXPECT_EQ(scene.buildIndex(), scenes::LevelToBuildIndex(7));
+  EXPECT_EQ(scenes::LevelToBuildIndex(7), 8);
+}
+
 // The beam levels follow on from one another: level 8 done, pedestal 9 is ready and enters it.
 TEST_F(MapSceneTest, WithLevelEightDoneTheNinthPedestalEntersLevelNine) {
   ASSERT_TRUE(LevelHasMap(9));
