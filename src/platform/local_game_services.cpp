@@ -56,7 +56,7 @@ LocalCatalogue LocalCatalogue::FromConfig(const GameConfig& config,
     }
     const std::string title = config.Text(kSection, name + ".title", name);
     if (*kind == "unlock" || *kind == "incremental") {
-      LocalAchievementSpec spec{
+      LocalAchievement achievement{
           .id = id, .title = title, .description = config.Text(kSection, name + ".description")};
       if (*kind == "incremental") {
         const double target = config.Number(kSection, name + ".target", 0);
@@ -66,9 +66,9 @@ LocalCatalogue LocalCatalogue::FromConfig(const GameConfig& config,
                    ".target must be a whole number of at least 1");
           continue;
         }
-        spec.target = static_cast<int32_t>(target);
+        achievement.target = static_cast<int32_t>(target);
       }
-      out.achievements.push_back(std::move(spec));
+      out.achievements.push_back(std::move(achievement));
     } else if (*kind == "timeBoard" || *kind == "countBoard") {
       const bool time = *kind == "timeBoard";
       out.boards.push_back({.id = id,
@@ -191,7 +191,7 @@ void LocalGameServices::DeleteLocalData() {
 
 // ---- Achievements ----------------------------------------------------------------------------
 
-const LocalAchievementSpec* LocalGameServices::FindAchievement(std::string_view id) const {
+const LocalAchievement* LocalGameServices::FindAchievement(std::string_view id) const {
   for (const auto& a : catalogue_.achievements)
     if (a.id == id) return &a;
   if (!id.empty())
@@ -201,62 +201,65 @@ const LocalAchievementSpec* LocalGameServices::FindAchievement(std::string_view 
   return nullptr;
 }
 
-AchievementState LocalGameServices::StateOf(const LocalAchievementSpec& spec) const {
-  const bool unlocked = store_->GetInt(AchievementKey(spec.id, "unlocked")) == 1;
-  return {.id = spec.id,
-          .title = spec.title,
-          .description = spec.description,
-          .incremental = spec.target > 0,
-          .currentSteps = std::min(store_->GetInt(AchievementKey(spec.id, "steps")), spec.target),
-          .totalSteps = spec.target,
+AchievementState LocalGameServices::StateOf(const LocalAchievement& achievement) const {
+  const bool unlocked = store_->GetInt(AchievementKey(achievement.id, "unlocked")) == 1;
+  return {.id = achievement.id,
+          .title = achievement.title,
+          .description = achievement.description,
+          .incremental = achievement.target > 0,
+          .currentSteps =
+              std::min(store_->GetInt(AchievementKey(achievement.id, "steps")), achievement.target),
+          .totalSteps = achievement.target,
           .unlocked = unlocked,
-          .unlockedAtMs = unlocked ? Get64(AchievementKey(spec.id, "at")) : 0};
+          .unlockedAtMs = unlocked ? Get64(AchievementKey(achievement.id, "at")) : 0};
 }
 
-void LocalGameServices::Unlock(const LocalAchievementSpec& spec) {
-  if (store_->GetInt(AchievementKey(spec.id, "unlocked")) == 1) return;
-  store_->SetInt(AchievementKey(spec.id, "unlocked"), 1);
-  Set64(AchievementKey(spec.id, "at"), nowMs_());
-  if (spec.target > 0) store_->SetInt(AchievementKey(spec.id, "steps"), spec.target);
+void LocalGameServices::Unlock(const LocalAchievement& achievement) {
+  if (store_->GetInt(AchievementKey(achievement.id, "unlocked")) == 1) return;
+  store_->SetInt(AchievementKey(achievement.id, "unlocked"), 1);
+  Set64(AchievementKey(achievement.id, "at"), nowMs_());
+  if (achievement.target > 0)
+    store_->SetInt(AchievementKey(achievement.id, "steps"), achievement.target);
   store_->SyncSoon();
-  Log::Info("Game services: achievement unlocked: " + spec.title);
+  Log::Info("Game services: achievement unlocked: " + achievement.title);
 }
 
 void LocalGameServices::ReportProgress(std::string_view achievementId, double progress) {
   if (!IsSignedIn()) return;  // dropped, as the interface promises
-  const LocalAchievementSpec* spec = FindAchievement(achievementId);
-  if (!spec || !(progress > 0)) return;
-  if (progress >= 100) return Unlock(*spec);
+  const LocalAchievement* achievement = FindAchievement(achievementId);
+  if (!achievement || !(progress > 0)) return;
+  if (progress >= 100) return Unlock(*achievement);
   // Partial progress means something only for an incremental achievement, and never goes back.
-  if (spec->target == 0) return;
+  if (achievement->target == 0) return;
   const auto steps =
-      static_cast<int32_t>(std::floor(static_cast<double>(spec->target) * progress / 100));
-  const std::string key = AchievementKey(spec->id, "steps");
+      static_cast<int32_t>(std::floor(static_cast<double>(achievement->target) * progress / 100));
+  const std::string key = AchievementKey(achievement->id, "steps");
   if (steps > store_->GetInt(key)) store_->SetInt(key, steps);
 }
 
 void LocalGameServices::IncrementAchievement(std::string_view achievementId, int32_t steps,
                                              std::function<void(bool)> done) {
   if (!done) done = [](bool) {};
-  const LocalAchievementSpec* spec = IsSignedIn() ? FindAchievement(achievementId) : nullptr;
-  if (!spec || spec->target == 0 || steps < 0) {
-    if (spec && spec->target == 0)
-      Log::Info("Game services: '" + spec->id + "' is not an incremental achievement");
+  const LocalAchievement* achievement = IsSignedIn() ? FindAchievement(achievementId) : nullptr;
+  if (!achievement || achievement->target == 0 || steps < 0) {
+    if (achievement && achievement->target == 0)
+      Log::Info("Game services: '" + achievement->id + "' is not an incremental achievement");
     Answer([done = std::move(done)] { done(false); });
     return;
   }
-  const std::string key = AchievementKey(spec->id, "steps");
+  const std::string key = AchievementKey(achievement->id, "steps");
   // Saturates at the target: the rest of a big increment has nowhere to go.
-  const int64_t total = std::min<int64_t>(int64_t{store_->GetInt(key)} + steps, spec->target);
+  const int64_t total =
+      std::min<int64_t>(int64_t{store_->GetInt(key)} + steps, achievement->target);
   store_->SetInt(key, static_cast<int32_t>(total));
-  if (total >= spec->target) Unlock(*spec);
+  if (total >= achievement->target) Unlock(*achievement);
   Answer([done = std::move(done)] { done(true); });
 }
 
 std::vector<AchievementState> LocalGameServices::Achievements() const {
   std::vector<AchievementState> out;
   out.reserve(catalogue_.achievements.size());
-  for (const auto& spec : catalogue_.achievements) out.push_back(StateOf(spec));
+  for (const auto& achievement : catalogue_.achievements) out.push_back(StateOf(achievement));
   return out;
 }
 
@@ -270,7 +273,7 @@ void LocalGameServices::LoadAchievements(
 
 // ---- Leaderboards ----------------------------------------------------------------------------
 
-const LocalBoardSpec* LocalGameServices::FindBoard(std::string_view id) const {
+const LocalBoard* LocalGameServices::FindBoard(std::string_view id) const {
   for (const auto& b : catalogue_.boards)
     if (b.id == id) return &b;
   if (!id.empty())
@@ -280,14 +283,14 @@ const LocalBoardSpec* LocalGameServices::FindBoard(std::string_view id) const {
   return nullptr;
 }
 
-bool LocalGameServices::Better(const LocalBoardSpec& board, int64_t a, int64_t b) const {
+bool LocalGameServices::Better(const LocalBoard& board, int64_t a, int64_t b) const {
   return board.lowerIsBetter ? a < b : a > b;
 }
 
 void LocalGameServices::ReportScore(int64_t score, std::string_view leaderboardId,
                                     std::function<void(bool)> done) {
   if (!done) done = [](bool) {};
-  const LocalBoardSpec* board = IsSignedIn() ? FindBoard(leaderboardId) : nullptr;
+  const LocalBoard* board = IsSignedIn() ? FindBoard(leaderboardId) : nullptr;
   if (!board) {
     Answer([done = std::move(done)] { done(false); });
     return;
@@ -311,7 +314,7 @@ void LocalGameServices::ReportScore(int64_t score, std::string_view leaderboardI
 }
 
 std::optional<LeaderboardState> LocalGameServices::Board(std::string_view leaderboardId) const {
-  const LocalBoardSpec* board = FindBoard(leaderboardId);
+  const LocalBoard* board = FindBoard(leaderboardId);
   if (!board) return std::nullopt;
   LeaderboardState out{.id = board->id,
                        .title = board->title,

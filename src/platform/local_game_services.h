@@ -38,14 +38,14 @@ namespace sky {
 class GameConfig;
 class PreferenceStore;
 
-struct LocalAchievementSpec {
+struct LocalAchievement {
   std::string id;
   std::string title;
   std::string description;
   int32_t target = 0;  // steps to unlock an incremental achievement; 0: unlocked at once
 };
 
-struct LocalBoardSpec {
+struct LocalBoard {
   std::string id;
   std::string title;
   ScoreFormat format = ScoreFormat::Number;
@@ -54,8 +54,8 @@ struct LocalBoardSpec {
 
 // What the account knows, in the configuration's order.
 struct LocalCatalogue {
-  std::vector<LocalAchievementSpec> achievements;
-  std::vector<LocalBoardSpec> boards;
+  std::vector<LocalAchievement> achievements;
+  std::vector<LocalBoard> boards;
   std::string playerName = "Player";
 
   // Reads the "localAccount" section: "order" lists configuration names in the order the views
@@ -127,11 +127,11 @@ class LocalGameServices final : public GameServices {
   size_t pendingAnswers() const { return answers_.size(); }
 
  private:
-  const LocalAchievementSpec* FindAchievement(std::string_view id) const;
-  const LocalBoardSpec* FindBoard(std::string_view id) const;
-  AchievementState StateOf(const LocalAchievementSpec& spec) const;
-  void Unlock(const LocalAchievementSpec& spec);
-  bool Better(const LocalBoardSpec& board, int64_t a, int64_t b) const;
+  const LocalAchievement* FindAchievement(std::string_view id) const;
+  const LocalBoard* FindBoard(std::string_view id) const;
+  AchievementState StateOf(const LocalAchievement& achievement) const;
+  void Unlock(const LocalAchievement& achievement);
+  bool Better(const LocalBoard& board, int64_t a, int64_t b) const;
   void Answer(std::function<void()> answer);
   int64_t Get64(const std::string& key) const;
   void Set64(const std::string& key, int64_t value);

@@ -95,7 +95,7 @@ GameObject& CharacterRig::AddChild(GameObject& parent, std::string_view name, Ve
   return child;
 }
 
-ShapeRenderer& CharacterRig::AddPart(GameObject& part, ShapeDef def, int order, PaintSpec paint) {
+ShapeRenderer& CharacterRig::AddPart(GameObject& part, ShapeDef def, int order, PartPaint paint) {
   def.sortingLayer = def_.sortingLayer;
   def.sortingOrder = def_.sortingOrder + order;
   // Outlines follow the rig's size; the renderer keeps them in world units otherwise.
@@ -319,7 +319,7 @@ struct CharacterRig::Accessory {
   float line;          // outline width
   Color ink;           // outline colour
 
-  ShapeRenderer& operator()(ShapeDef d, int order, PaintSpec paint = {}) const {
+  ShapeRenderer& operator()(ShapeDef d, int order, PartPaint paint = {}) const {
     if (d.outlineWidth == 0 && paint.outline == Paint::Outline) {
       d.outlineWidth = line;
       d.outlineColor = ink;

@@ -98,7 +98,7 @@ class CharacterRig : public Behaviour {
   // Which of the palette's colours a shape takes; `shade` mixes in that much of the outline
   // colour (back limbs, the dark end of a gradient).
   enum class Paint { Body, Belly, Visor, VisorShine, Outline, Accent, Fixed };
-  struct PaintSpec {
+  struct PartPaint {
     Paint fill = Paint::Fixed;
     float shade = 0;
     Paint fill2 = Paint::Fixed;  // the gradient's second colour
@@ -107,11 +107,11 @@ class CharacterRig : public Behaviour {
   };
   struct Painted {
     Ref<ShapeRenderer> shape;
-    PaintSpec paint;
+    PartPaint paint;
     Color fixed, fixed2, fixedOutline;  // for Paint::Fixed, and the alphas to keep
   };
   struct Accessory;  // one accessory's builder (character_rig.cpp)
-  ShapeRenderer& AddPart(GameObject& part, ShapeDef def, int order, PaintSpec paint);
+  ShapeRenderer& AddPart(GameObject& part, ShapeDef def, int order, PartPaint paint);
   GameObject& AddChild(GameObject& parent, std::string_view name, Vec2 position);
   void Recolour();
   void BuildAccessory();
