@@ -49,10 +49,7 @@ class AlienScene {
  public:
   explicit AlienScene(const std::vector<std::string>& objects,
                       const std::vector<std::string>& ground = {}) {
-    auto read = ReadTiledMap(SmallMapJson(objects, ground), "aliens.tmj");
-    if (auto* e = std::get_if<TiledError>(&read)) ADD_FAILURE() << e->message;
-    map_ = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
-    if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
+    map_ = test_support::ReadCheckedMap(SmallMapJson(objects, ground), "aliens.tmj");
 
     scene.BeginBuild();
     const LevelBuild build = BuildLevel(scene, *map_, GameLevelClasses());

@@ -27,6 +27,7 @@
 #include "presentation/beam_parts.h"
 #include "scenes/game_levels.h"
 #include "support/quiet_sound_player.h"
+#include "support/small_map.h"
 
 namespace sky {
 namespace {
@@ -86,10 +87,7 @@ class BeamScene {
   explicit BeamScene(const std::vector<std::string>& objects,
                      const std::vector<std::string>& ground = {}, Vec2 characterAt = {-30, 1},
                      bool characterFalls = false) {
-    auto read = ReadTiledMap(MapJson(objects, ground), "beams.tmj");
-    if (auto* e = std::get_if<TiledError>(&read)) ADD_FAILURE() << e->message;
-    map_ = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
-    if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
+    map_ = test_support::ReadCheckedMap(MapJson(objects, ground), "beams.tmj");
 
     scene.BeginBuild();
     test_support::AddQuietSoundPlayer(scene, mixer, {"LaserOn", "LaserOff"});
@@ -115,15 +113,7 @@ class BeamScene {
     for (int i = 0; i < n; ++i) scene.RunFrame(kDt);
   }
   // The sounds started since the last call, in table order.
-  std::string Played() {
-    std::string out;
-    for (Sound& s : Audio_Manager::instance->sounds)
-      if (s.source->isPlaying()) {
-        out += (out.empty() ? "" : " ") + s.name;
-        s.source->Stop();
-      }
-    return out;
-  }
+  std::string Played() { return test_support::PlayedSounds(); }
   template <class T>
   T& Get(int id) const {
     return *placed[id]->GetComponent<T>();

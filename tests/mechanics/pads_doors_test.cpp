@@ -43,10 +43,7 @@ class PadScene {
  public:
   explicit PadScene(const std::vector<std::string>& objects, bool startInMoon = false,
                     Vec2 characterAt = {-15, 5}) {
-    auto read = ReadTiledMap(SmallMapJson(objects), "pads.tmj");
-    if (auto* e = std::get_if<TiledError>(&read)) ADD_FAILURE() << e->message;
-    map_ = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
-    if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
+    map_ = test_support::ReadCheckedMap(SmallMapJson(objects), "pads.tmj");
 
     scene.BeginBuild();
     test_support::AddQuietSoundPlayer(scene, mixer, {"DoorOpen", "DoorClose", "Switch"});
@@ -70,15 +67,7 @@ class PadScene {
     for (int i = 0; i < n; ++i) scene.RunFrame(kDt);
   }
   // Which of the three sounds started since the last call.
-  std::string Played() {
-    std::string out;
-    for (Sound& s : Audio_Manager::instance->sounds)
-      if (s.source->isPlaying()) {
-        out += (out.empty() ? "" : " ") + s.name;
-        s.source->Stop();
-      }
-    return out;
-  }
+  std::string Played() { return test_support::PlayedSounds(); }
   bool PadIsUp() const { return pad->animator->GetBool("PadIsUp"); }
   void Lift(int id) { placed[id]->GetComponent<Rigidbody2D>()->SetPosition({30, 15}); }
 

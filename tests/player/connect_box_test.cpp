@@ -53,10 +53,7 @@ class TetherScene {
   explicit TetherScene(const std::vector<std::string>& objects,
                        const std::vector<std::string>& ground = {}) {
     RegisterGameLayers();
-    auto read = ReadTiledMap(SmallMapJson(objects, ground), "tether.tmj");
-    if (auto* e = std::get_if<TiledError>(&read)) ADD_FAILURE() << e->message;
-    map_ = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
-    if (auto problem = GameLevelClasses().Validate(*map_)) ADD_FAILURE() << *problem;
+    map_ = test_support::ReadCheckedMap(SmallMapJson(objects, ground), "tether.tmj");
 
     scene.BeginBuild();
     test_support::AddQuietSoundPlayer(scene, mixer, {"LaserOn", "LaserOff"});
@@ -85,15 +82,7 @@ class TetherScene {
     for (int i = 0; i < n; ++i) scene.RunFrame(kDt);
   }
   // The sounds started since the last call.
-  std::string Played() {
-    std::string out;
-    for (Sound& s : Audio_Manager::instance->sounds)
-      if (s.source->isPlaying()) {
-        out += (out.empty() ? "" : " ") + s.name;
-        s.source->Stop();
-      }
-    return out;
-  }
+  std::string Played() { return test_support::PlayedSounds(); }
   // Frames one at a time, every sound they start.
   std::string PlayedOver(int frames) {
     std::string out;

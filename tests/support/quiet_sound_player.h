@@ -3,6 +3,7 @@
 // silence on the effects group: a test watches what plays without hearing it.
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,18 @@ inline Audio_Manager& AddQuietSoundPlayer(Scene& scene, Mixer& mixer,
   std::vector<Sound> sounds;
   for (const char* name : names) sounds.push_back({.name = name, .clip = clip, .group = group});
   return scene.CreateObject("Audio_Manager").AddComponent<Audio_Manager>(std::move(sounds));
+}
+
+// The names of the sounds started since the last call, in the player's table order; each is
+// stopped, so the next call hears only what starts after it.
+inline std::string PlayedSounds() {
+  std::string out;
+  for (Sound& s : Audio_Manager::instance->sounds)
+    if (s.source->isPlaying()) {
+      out += (out.empty() ? "" : " ") + s.name;
+      s.source->Stop();
+    }
+  return out;
 }
 
 }  // namespace sky::test_support

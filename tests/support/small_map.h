@@ -2,11 +2,17 @@
 // Small Tiled maps written in a test: objects placed by their centre in world units, their
 // properties, and a map with a floor whose top is at y 0, from x -20 to 20, plus extra ground.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/tiled/tiled.h"
+#include "scenes/game_levels.h"
 
 namespace sky::test_support {
 
@@ -56,6 +62,19 @@ inline std::string SmallMapJson(const std::vector<std::string>& objects,
          walls + R"(]},
         {"type":"objectgroup","name":"Objects","objects":[)" +
          list + "]}]}";
+}
+
+// A test's map read and checked against the game's classes, as a level is; a fault fails the test
+// and leaves an empty map.
+inline std::unique_ptr<TiledMap> ReadCheckedMap(const std::string& json, const std::string& name) {
+  auto read = ReadTiledMap(json, name);
+  if (auto* e = std::get_if<TiledError>(&read)) {
+    ADD_FAILURE() << e->message;
+    return std::make_unique<TiledMap>();
+  }
+  auto map = std::make_unique<TiledMap>(std::get<TiledMap>(std::move(read)));
+  if (auto problem = GameLevelClasses().Validate(*map)) ADD_FAILURE() << *problem;
+  return map;
 }
 
 }  // namespace sky::test_support
